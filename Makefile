@@ -1,0 +1,43 @@
+# Entry points: make demo, make test, make bench (each installs what is missing, configures and
+# builds as needed). Sanitizer builds: make asan (address + undefined), make tsan (threads).
+
+JOBS ?= 2
+BUILD ?= build
+CMAKE_FLAGS ?=
+
+.PHONY: all deps configure build demo test bench asan tsan format clean
+
+all: build
+
+deps:
+	@bash scripts/install-deps.sh
+
+$(BUILD)/CMakeCache.txt:
+	cmake -S . -B $(BUILD) $(CMAKE_FLAGS)
+
+configure: deps $(BUILD)/CMakeCache.txt
+
+build: configure
+	cmake --build $(BUILD) -j$(JOBS)
+
+test: build
+	ctest --test-dir $(BUILD) --output-on-failure -j$(JOBS)
+
+demo: build
+	bash scripts/demo.sh $(BUILD)/bin/velm out
+
+bench: build
+	bash scripts/bench.sh $(BUILD)
+
+asan:
+	$(MAKE) test BUILD=build-asan CMAKE_FLAGS="-DVELM_SANITIZE=address,undefined -DCMAKE_BUILD_TYPE=Debug"
+
+tsan:
+	$(MAKE) build BUILD=build-tsan CMAKE_FLAGS="-DVELM_SANITIZE=thread -DCMAKE_BUILD_TYPE=RelWithDebInfo"
+	ctest --test-dir build-tsan --output-on-failure -j$(JOBS) -L threads
+
+format:
+	git ls-files '*.cpp' '*.h' | xargs clang-format -i
+
+clean:
+	rm -rf build build-asan build-tsan out

@@ -1,0 +1,10 @@
+#include "IPlugAAX.h"
+
+namespace iplug {
+
+IPlugAAX::IPlugAAX(const InstanceInfo&, const Config& config)
+    : IGEditorDelegate(config), IPlugProcessor(config) {}
+
+IPlugAAX::~IPlugAAX() = default;
+
+} // namespace iplug

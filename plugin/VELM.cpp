@@ -1,0 +1,181 @@
+#include "VELM.h"
+
+#include <bit>
+#include <cmath>
+#include <mutex>
+
+namespace {
+
+// ln(10) / 20 to 13 decimal places: decibels to a natural-log gain exponent.
+constexpr double kDbToExp = 0.1151292546497;
+// Amount 0..10 maps to a drive of 0 .. 0.952: the divisor keeps the drive below 1.
+constexpr double kAmountDivisor = 10.5;
+constexpr double kPercent = 100.0;
+// Drive gain into the stages: +24 dB per unit of drive; the wet trim: -8 dB per unit, / 1.3.
+constexpr double kDriveGainDb = 24.0;
+constexpr double kTrimDb = -8.0;
+constexpr double kTrimDivisor = 1.3;
+// The drive smoother's time constant is 0.005 / (2 pi) seconds at every rate.
+constexpr double kTwoPi = 6.283185307179586;
+constexpr double kSmoothSeconds = 0.005;
+// A tiny offset, alternating in sign every frame, subtracted from the dry path and added to
+// the output.
+constexpr double kAlternatingOffset = 1e-15;
+
+constexpr uint64_t kExponentMask = 0x7FF0000000000000ull;
+
+// True for +-0 and subnormal values: a biased exponent of 0.
+bool IsZeroOrSubnormal(double x) { return (std::bit_cast<uint64_t>(x) & kExponentMask) == 0; }
+
+const iplug::Config kConfig{
+    kNumParams,                       // parameter count
+    1,                                // preset count
+    "1-1 2-2",                        // channel I/O: mono to mono, stereo to stereo
+    "VELM",                           // plug-in name
+    "VELM",                           // product name
+    "Orvalen",                        // maker name
+    0x10000,                          // version 1.0.0
+    iplug::FourCharCode("VEL1"),      // unique ID
+    iplug::FourCharCode("Orvl"),      // maker code
+    0,                                // latency, samples
+    false,                            // MIDI in
+    false,                            // MIDI out
+    false,                            // MPE
+    false,                            // own state chunks
+    iplug::kEffect,                   // plug-in type
+    true,                             // has editor
+    240,                              // editor width
+    657,                              // editor height
+    120,                              // minimum editor width
+    480,                              // maximum editor width
+    328,                              // minimum editor height
+    1314,                             // maximum editor height
+    false,                            // host may resize the editor
+    "com.orvalen.aax.VELM",           // bundle identifier
+};
+
+} // namespace
+
+const iplug::Config& VELM::GetConfig() { return kConfig; }
+
+VELM::VELM(const iplug::InstanceInfo& info) : IPlugAAX(info, kConfig) {
+  for (int i = 0; i < kNumParams; ++i) {
+    const ParamSpec& spec = kParamTable[i];
+    if (spec.kind == iplug::IParam::kTypeInt)
+      GetParam(i)->InitInt(spec.name, static_cast<int>(spec.defaultValue),
+                           static_cast<int>(spec.minValue), static_cast<int>(spec.maxValue),
+                           spec.label);
+    else
+      GetParam(i)->InitDouble(spec.name, spec.defaultValue, spec.minValue, spec.maxValue,
+                              spec.step, spec.label);
+  }
+
+  // Control values of the defaults, so the first block (and the first reset) sees defined values.
+  for (int i = 0; i < kNumParams; ++i)
+    OnParamChange(i);
+}
+
+VELM::~VELM() = default;
+
+void VELM::OnParamChange(int paramIdx) {
+  if (paramIdx < 0 || paramIdx >= kNumParams)
+    return;
+  const double v = GetParam(paramIdx)->Value();
+  switch (paramIdx) {
+  case kAmount:
+    mAmountTarget.store(v / kAmountDivisor, std::memory_order_relaxed);
+    break;
+  case kArea:
+    mAreaControl.store(v / kPercent, std::memory_order_relaxed);
+    break;
+  case kMix:
+    mMixControl.store(v / kPercent, std::memory_order_relaxed);
+    break;
+  case kVolume:
+    mVolumeGain.store(std::exp(v * kDbToExp), std::memory_order_relaxed);
+    break;
+  case kBypass:
+    mEngaged.store(static_cast<int32_t>(v), std::memory_order_relaxed);
+    break;
+  }
+}
+
+void VELM::OnReset() {
+  mStageLeft.Reset();
+  mStageRight.Reset();
+  mAmountCurrent = mAmountTarget.load(std::memory_order_relaxed);
+  mSmoothPole = std::exp(-kTwoPi / (GetSampleRate() * kSmoothSeconds));
+  mSmoothGain = 1.0 - mSmoothPole;
+}
+
+void VELM::ProcessBlock(double** inputs, double** outputs, int nFrames) {
+  const double sampleRate = GetSampleRate();
+  mStageLeft.Calc(sampleRate);
+  mStageRight.Calc(sampleRate);
+  if (nFrames < 1)
+    return;
+
+  const double* inL = inputs[0];
+  const double* inR = inputs[1];
+  double* outL = outputs[0];
+  double* outR = outputs[1];
+
+  const double pole = mSmoothPole;
+  const double gain = mSmoothGain;
+  double offset = mAlternatingOffset;
+  double s = mAmountCurrent;
+
+  // exp() of the drive only changes when the drive does; a settled drive reuses them.
+  double gainDriveFor = std::nan("");
+  double driveGain = 1.0;
+  double trimGain = 1.0;
+
+  for (int i = 0; i < nFrames; ++i) {
+    const double o = offset;
+    offset = -o;
+
+    s = mAmountTarget.load(std::memory_order_relaxed) * gain + s * pole;
+    if (IsZeroOrSubnormal(s))
+      s = 0.0;
+
+    const double xL = inL[i];
+    const double xR = inR[i];
+    const double dryL = xL - o;
+    const double dryR = xR - o;
+
+    if (!(s == gainDriveFor)) {
+      driveGain = std::exp(s * kDriveGainDb * kDbToExp);
+      trimGain = std::exp(s * kTrimDb * kDbToExp);
+      gainDriveFor = s;
+    }
+
+    const double area = mAreaControl.load(std::memory_order_relaxed);
+    const double yL = mStageLeft.Process(driveGain * xL, s, area);
+    const double wetL = trimGain * yL / kTrimDivisor / driveGain;
+    const double yR = mStageRight.Process(driveGain * xR, s, area);
+    const double wetR = trimGain * yR / kTrimDivisor / driveGain;
+
+    const double mix = mMixControl.load(std::memory_order_relaxed);
+    const double mixedL = mix * wetL + (1.0 - mix) * dryL;
+    const double mixedR = mix * wetR + (1.0 - mix) * dryR;
+
+    if (mEngaged.load(std::memory_order_relaxed) == 1) {
+      const double volume = mVolumeGain.load(std::memory_order_relaxed);
+      outL[i] = volume * mixedL - offset;
+      outR[i] = volume * mixedR - offset;
+    } else {
+      outL[i] = xL;
+      outR[i] = xR;
+    }
+  }
+
+  mAlternatingOffset = offset;
+  mAmountCurrent = s;
+}
+
+iplug::IPlugAAX* MakePlug(const iplug::InstanceInfo& info) {
+  // Constructed one at a time across threads; the mutex lives until the module unloads.
+  static std::mutex makePlugMutex;
+  std::lock_guard<std::mutex> lock(makePlugMutex);
+  return new VELM(info);
+}
