@@ -1,0 +1,17 @@
+// velm: the host program. Loads the plug-in and renders, describes, validates and shows it.
+
+#include <CLI/CLI.hpp>
+
+#include "Commands.h"
+
+int main(int argc, char** argv) {
+  CLI::App app{"velm: host program for the VELM plug-in"};
+  app.require_subcommand(1);
+  velmtool::RegisterCommands(app);
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::ParseError& e) {
+    return app.exit(e);
+  }
+  return velmtool::ExitCode();
+}
