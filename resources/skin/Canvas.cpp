@@ -30,12 +30,14 @@ void WritePng(cairo_surface_t* surface, const std::string& path) {
     throw std::runtime_error("cannot write " + path + ": " + cairo_status_to_string(status));
 }
 
-Rgba Mix(Rgba a, Rgba b, double t) {
+Rgba Blend(Rgba a, Rgba b, double t) {
   return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t,
           a.a + (b.a - a.a) * t};
 }
 
-void SetSource(cairo_t* cr, Rgba c) { cairo_set_source_rgba(cr, c.r, c.g, c.b, c.a); }
+void SetSource(cairo_t* cr, Rgba c) {
+  cairo_set_source_rgba(cr, c.r, c.g, c.b, c.a);
+}
 
 void AddStop(cairo_pattern_t* gradient, double offset, Rgba c) {
   cairo_pattern_add_color_stop_rgba(gradient, offset, c.r, c.g, c.b, c.a);
@@ -66,10 +68,11 @@ void BoxPass(std::vector<float>& plane, int width, int height, int r, bool along
   std::vector<float> line(static_cast<std::size_t>(length));
   const float norm = 1.0f / static_cast<float>(2 * r + 1);
   for (int l = 0; l < lines; ++l) {
-    const std::size_t base =
-        alongRows ? static_cast<std::size_t>(l) * static_cast<std::size_t>(width)
-                  : static_cast<std::size_t>(l);
-    for (int i = 0; i < length; ++i) line[static_cast<std::size_t>(i)] = plane[base + i * step];
+    const std::size_t base = alongRows
+                                 ? static_cast<std::size_t>(l) * static_cast<std::size_t>(width)
+                                 : static_cast<std::size_t>(l);
+    for (int i = 0; i < length; ++i)
+      line[static_cast<std::size_t>(i)] = plane[base + i * step];
     double sum = 0;
     for (int i = -r; i <= r; ++i)
       if (i >= 0 && i < length) sum += line[static_cast<std::size_t>(i)];
@@ -90,11 +93,12 @@ std::array<int, 3> BoxRadii(double sigma) {
   int lower = static_cast<int>(std::floor(ideal));
   if (lower % 2 == 0) --lower;
   const int upper = lower + 2;
-  const double m = std::round((12.0 * sigma * sigma - kPasses * lower * lower -
-                               4.0 * kPasses * lower - 3.0 * kPasses) /
-                              (-4.0 * lower - 4.0));
+  const double m = std::round(
+      (12.0 * sigma * sigma - kPasses * lower * lower - 4.0 * kPasses * lower - 3.0 * kPasses) /
+      (-4.0 * lower - 4.0));
   std::array<int, 3> radii{};
-  for (int i = 0; i < kPasses; ++i) radii[i] = ((i < m ? lower : upper) - 1) / 2;
+  for (int i = 0; i < kPasses; ++i)
+    radii[i] = ((i < m ? lower : upper) - 1) / 2;
   return radii;
 }
 

@@ -38,8 +38,10 @@ struct Rgba {
 constexpr Rgba Hex(std::uint32_t rgb, double alpha = 1.0) {
   return {((rgb >> 16) & 0xff) / 255.0, ((rgb >> 8) & 0xff) / 255.0, (rgb & 0xff) / 255.0, alpha};
 }
-constexpr Rgba WithAlpha(Rgba c, double alpha) { return {c.r, c.g, c.b, alpha}; }
-Rgba Mix(Rgba a, Rgba b, double t); // t = 0 gives a
+constexpr Rgba WithAlpha(Rgba c, double alpha) {
+  return {c.r, c.g, c.b, alpha};
+}
+Rgba Blend(Rgba a, Rgba b, double t); // t = 0 gives a
 
 void SetSource(cairo_t* cr, Rgba c);
 void AddStop(cairo_pattern_t* gradient, double offset, Rgba c);

@@ -14,10 +14,10 @@ struct Rect {
   constexpr double CentreY() const { return (top + bottom) / 2; }
 };
 
-inline constexpr int kEditorWidth = 240;  // editor units
+inline constexpr int kEditorWidth = 240; // editor units
 inline constexpr int kEditorHeight = 657;
 
-inline constexpr int kKnobFrames = 51; // frame 0 = minimum, frame 50 = maximum
+inline constexpr int kKnobFrames = 51;  // frame 0 = minimum, frame 50 = maximum
 inline constexpr int kSwitchFrames = 2; // frame 0 = off (bypassed), frame 1 = on (engaged)
 
 inline constexpr int kSmallKnobSize = 60; // square frame, editor units
@@ -40,6 +40,8 @@ inline constexpr double kSweepStartDeg = -135.0;
 inline constexpr double kSweepDeg = 270.0;
 
 // Pointer angle of a normalized value 0..1.
-constexpr double PointerAngleDeg(double value) { return kSweepStartDeg + kSweepDeg * value; }
+constexpr double PointerAngleDeg(double value) {
+  return kSweepStartDeg + kSweepDeg * value;
+}
 
 } // namespace velm::skin

@@ -44,6 +44,12 @@ struct TextStyle {
 
 enum class Align { Left, Centre, Right };
 
+struct TextSize {
+  double width;     // advance width, tracking included
+  double capHeight; // height of the capital letters
+};
+TextSize MeasureText(cairo_t* cr, const TextStyle& style, std::string_view text);
+
 // Adds `text` to the current path with its capital letters vertically centred on y and
 // horizontally aligned at x. Returns the text's advance width.
 double TextPath(cairo_t* cr, const TextStyle& style, std::string_view text, double x, double y,
