@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "Tanh.h"
+
 namespace dsp {
 
 namespace {
@@ -46,8 +48,8 @@ constexpr double kMaxDesignRate = 192000.0; // Hz
 void EnhancerStage::Calc(double sampleRate) {
   // Whole hertz, toward zero, then clamped; a NaN rate ends up at the lower limit.
   const double truncated = std::trunc(sampleRate);
-  const double F = truncated >= kMinDesignRate ? std::min(truncated, kMaxDesignRate)
-                                               : kMinDesignRate;
+  const double F =
+      truncated >= kMinDesignRate ? std::min(truncated, kMaxDesignRate) : kMinDesignRate;
   mF = F;
   mF2 = F * F;
   mMuTerm = kMinusMu * F;
@@ -74,18 +76,20 @@ double EnhancerStage::Process(double x, double amount, double area) {
   const double b1 = mF2 * (kB1P2 * p2 + kB1P1 * p + kB1Q * q);
   const double b2 = nuF2 + mMuTerm;
 
-  // Direct form II with the leading coefficient left un-normalised: both sums divide by a0.
+  // Direct form II with the leading coefficient left un-normalised: both sums are scaled by
+  // 1 / a0 (one division instead of two; the results differ only by rounding).
   const double v1 = mVPrev1;
   const double v2 = mVPrev2;
-  const double v = x - (a1 * v1 + a2 * v2) / a0;
-  const double y = (b0 * v + b1 * v1 + b2 * v2) / a0;
+  const double a0Inv = 1.0 / a0;
+  const double v = x - (a1 * v1 + a2 * v2) * a0Inv;
+  const double y = (b0 * v + b1 * v1 + b2 * v2) * a0Inv;
   mVPrev2 = v1;
   mVPrev1 = v;
 
   // The analog model inverts at high frequencies; the negation makes the stage non-inverting.
   const double y3 = y * y * y;
   const double y4 = y3 * y;
-  return -y - (kNonlinearWeight * std::tanh(-y3) - kNonlinearWeight * std::tanh(y4));
+  return -y - (kNonlinearWeight * Tanh(-y3) - kNonlinearWeight * Tanh(y4));
 }
 
 void EnhancerStage::Reset() {

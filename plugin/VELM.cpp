@@ -4,6 +4,11 @@
 #include <cmath>
 #include <mutex>
 
+#include "IGraphics.h"
+#include "controls/IBKnobControl.h"
+#include "controls/IBSwitchControl.h"
+#include "controls/IBubbleControl.h"
+
 namespace {
 
 // ln(10) / 20 to 13 decimal places: decibels to a natural-log gain exponent.
@@ -51,10 +56,76 @@ const iplug::Config kConfig{
     328,                              // minimum editor height
     1314,                             // maximum editor height
     false,                            // host may resize the editor
-    "com.orvalen.aax.VELM",           // bundle identifier
+    VELM_BUNDLE_ID,                   // bundle identifier (from the build)
 };
 
 } // namespace
+
+// ===================================================================================== Editor
+// The make-graphics and layout functions, and the editor's control table.
+
+namespace {
+
+using namespace iplug::igraphics;
+
+constexpr int kEditorFPS = 60;
+constexpr float kEditorInitialScale = 1.f;
+constexpr char kSharedResourcesSubPath[] = "VELM";
+constexpr float kCornerResizerSize = 20.f; // window points
+constexpr char kBackground[] = "BG.png";
+constexpr char kFontID[] = "Roboto-Regular";
+constexpr char kFontFile[] = "Roboto-Regular.ttf";
+
+enum class EditorControlKind { Knob, Switch };
+
+struct EditorControlSpec {
+  EditorControlKind kind;
+  float x, y; // top-left corner, editor units
+  const char* bitmap;
+  int nFrames; // stacked vertically
+  int paramIdx;
+};
+
+// In drawing order; the switch comes after the knobs, so it takes the pointer where they overlap.
+constexpr EditorControlSpec kEditorControls[] = {
+    {EditorControlKind::Knob, 115.f, 69.f, "SKNOB.png", 51, kAmount},
+    {EditorControlKind::Knob, 25.f, 177.f, "SKNOB.png", 51, kArea},
+    {EditorControlKind::Knob, 115.f, 283.f, "SKNOB.png", 51, kMix},
+    {EditorControlKind::Knob, 43.f, 428.f, "BKNOB.png", 51, kVolume},
+    {EditorControlKind::Switch, 40.f, 312.f, "BUTTON.png", 2, kBypass},
+};
+
+IGraphics* MakeEditorGraphics(VELM& plug) {
+  IGraphics* ui =
+      MakeGraphics(plug, kConfig.plugWidth, kConfig.plugHeight, kEditorFPS, kEditorInitialScale);
+  ui->SetBundleID(plug.GetBundleID());
+  ui->SetSharedResourcesSubPath(kSharedResourcesSubPath);
+  return ui;
+}
+
+void LayoutEditor(IGraphics* ui) {
+  ui->AttachCornerResizer(EUIResizerMode::Scale, false, COLOR_TRANSLUCENT, COLOR_BLACK, COLOR_BLACK,
+                          kCornerResizerSize);
+  ui->AttachBackground(kBackground);
+  ui->EnableMouseOver(true);
+  ui->EnableMultiTouch(ui->PlatformSupportsMultiTouch());
+  ui->AttachBubbleControl(DEFAULT_TEXT);
+  ui->LoadFont(kFontID, kFontFile);
+  for (const EditorControlSpec& spec : kEditorControls) {
+    const IBitmap bitmap = ui->LoadBitmap(spec.bitmap, spec.nFrames, false, 0);
+    if (spec.kind == EditorControlKind::Knob) {
+      ui->AttachControl(new IBKnobControl(spec.x, spec.y, bitmap, spec.paramIdx,
+                                          EDirection::Vertical, IBKnobControl::kDefaultGearing),
+                        kNoTag, "")
+          ->SetActionFunction(ShowBubbleVerticalActionFuncSTD);
+    } else {
+      ui->AttachControl(new IBSwitchControl(spec.x, spec.y, bitmap, spec.paramIdx), kNoTag, "");
+    }
+  }
+}
+
+} // namespace
+// ================================================================================ End of editor
 
 const iplug::Config& VELM::GetConfig() { return kConfig; }
 
@@ -73,6 +144,10 @@ VELM::VELM(const iplug::InstanceInfo& info) : IPlugAAX(info, kConfig) {
   // Control values of the defaults, so the first block (and the first reset) sees defined values.
   for (int i = 0; i < kNumParams; ++i)
     OnParamChange(i);
+
+  // The editor: make-graphics refers to this instance, layout to nothing.
+  mMakeGraphicsFunc = [this]() { return MakeEditorGraphics(*this); };
+  mLayoutFunc = LayoutEditor;
 }
 
 VELM::~VELM() = default;
@@ -125,10 +200,12 @@ void VELM::ProcessBlock(double** inputs, double** outputs, int nFrames) {
   double offset = mAlternatingOffset;
   double s = mAmountCurrent;
 
-  // exp() of the drive only changes when the drive does; a settled drive reuses them.
+  // The gains depend on the drive alone; a settled drive reuses them. The wet path's factor
+  // trim / 1.3 / driveGain is formed once per drive value and then multiplies the stage output
+  // (the results differ from trim * y / 1.3 / driveGain only by rounding).
   double gainDriveFor = std::nan("");
   double driveGain = 1.0;
-  double trimGain = 1.0;
+  double wetScale = 1.0;
 
   for (int i = 0; i < nFrames; ++i) {
     const double o = offset;
@@ -145,15 +222,15 @@ void VELM::ProcessBlock(double** inputs, double** outputs, int nFrames) {
 
     if (!(s == gainDriveFor)) {
       driveGain = std::exp(s * kDriveGainDb * kDbToExp);
-      trimGain = std::exp(s * kTrimDb * kDbToExp);
+      wetScale = std::exp(s * kTrimDb * kDbToExp) / kTrimDivisor / driveGain;
       gainDriveFor = s;
     }
 
     const double area = mAreaControl.load(std::memory_order_relaxed);
     const double yL = mStageLeft.Process(driveGain * xL, s, area);
-    const double wetL = trimGain * yL / kTrimDivisor / driveGain;
+    const double wetL = wetScale * yL;
     const double yR = mStageRight.Process(driveGain * xR, s, area);
-    const double wetR = trimGain * yR / kTrimDivisor / driveGain;
+    const double wetR = wetScale * yR;
 
     const double mix = mMixControl.load(std::memory_order_relaxed);
     const double mixedL = mix * wetL + (1.0 - mix) * dryL;
@@ -172,6 +249,8 @@ void VELM::ProcessBlock(double** inputs, double** outputs, int nFrames) {
   mAlternatingOffset = offset;
   mAmountCurrent = s;
 }
+
+const iplug::Config& GetPlugConfig() { return kConfig; }
 
 iplug::IPlugAAX* MakePlug(const iplug::InstanceInfo& info) {
   // Constructed one at a time across threads; the mutex lives until the module unloads.

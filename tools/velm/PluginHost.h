@@ -30,6 +30,9 @@ public:
   /** The parameter's current plain value. */
   virtual double GetParamValue(int paramIdx) = 0;
 
+  /** The parameter's range in its own units, so a caller can say how it clamped a value. */
+  virtual void GetParamRange(int paramIdx, double& minValue, double& maxValue) = 0;
+
   /** Renders nFrames frames; `in` and `out` hold one pointer per channel given to Open. */
   virtual void Render(const float* const* in, float* const* out, int nFrames) = 0;
 

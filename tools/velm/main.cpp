@@ -10,8 +10,16 @@ int main(int argc, char** argv) {
   velmtool::RegisterCommands(app);
   try {
     app.parse(argc, argv);
-  } catch (const CLI::ParseError& e) {
+  } catch (const CLI::CallForHelp& e) {
     return app.exit(e);
+  } catch (const CLI::CallForAllHelp& e) {
+    return app.exit(e);
+  } catch (const CLI::CallForVersion& e) {
+    return app.exit(e);
+  } catch (const CLI::ParseError& e) {
+    // One line naming the option or argument at fault.
+    velmtool::PrintMessage(e.what());
+    return velmtool::kExitUsage;
   }
   return velmtool::ExitCode();
 }

@@ -1,0 +1,82 @@
+// Costs of the editor, headless at screen scale 1: redrawing the whole window at draw scales 1
+// and 2 (what a resize or the bubble moving to another knob costs), one knob moving (what a drag
+// step costs), and opening the editor.
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+
+#include "IGraphics.h"
+#include "ResourceLookup.h"
+#include "VELM.h"
+#include "VELMParams.h"
+#include "platform/headless/HeadlessView.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace iplug::igraphics;
+
+// A bundle of VELM's identifier around the built art, registered once per process.
+void RegisterArt() {
+  static const bool registered = [] {
+    const fs::path bundle =
+        fs::temp_directory_path() / ("velm-bench-" + std::to_string(getpid())) / "VELM.aaxplugin";
+    fs::create_directories(bundle / "Contents");
+    std::ofstream(bundle / "Contents" / "Info.txt") << VELM::GetConfig().bundleID << "\n";
+    std::error_code ec;
+    fs::create_directory_symlink(VELM_BENCH_ART_DIR, bundle / "Contents" / "Resources", ec);
+    RegisterBundlePath(bundle.string());
+    return true;
+  }();
+  (void)registered;
+}
+
+struct Editor {
+  explicit Editor(float drawScale) {
+    RegisterArt();
+    plug->OpenWindow(nullptr);
+    ui = plug->GetUI();
+    ui->Resize(ui->Width(), ui->Height(), drawScale);
+    ui->DrawAll();
+  }
+  ~Editor() { plug->CloseWindow(); }
+  std::unique_ptr<VELM> plug = std::make_unique<VELM>(iplug::InstanceInfo{});
+  IGraphics* ui = nullptr;
+};
+
+void BM_FullRedraw(benchmark::State& state) {
+  Editor editor(static_cast<float>(state.range(0)));
+  for (auto _ : state) {
+    editor.ui->DrawAll();
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(BM_FullRedraw)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
+
+void BM_KnobRedraw(benchmark::State& state) {
+  Editor editor(1.f);
+  IControl* amount = nullptr;
+  editor.ui->ForControlWithParam(kAmount, [&amount](IControl* c) { amount = c; });
+  int step = 0;
+  for (auto _ : state) {
+    // A new frame each time, as during a drag; the bubble is not involved.
+    amount->SetValueFromDelegate((step++ % 51) / 50.0);
+    editor.ui->OnRedrawTick();
+  }
+}
+BENCHMARK(BM_KnobRedraw)->Unit(benchmark::kMicrosecond);
+
+// Opening: make-graphics, layout (decoding every bitmap at the screen scale) and the first draw.
+void BM_OpenEditor(benchmark::State& state) {
+  for (auto _ : state) {
+    Editor editor(1.f);
+    benchmark::DoNotOptimize(editor.ui);
+  }
+}
+BENCHMARK(BM_OpenEditor)->Unit(benchmark::kMillisecond);
+
+} // namespace

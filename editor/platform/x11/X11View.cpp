@@ -1,0 +1,294 @@
+#include "X11View.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+
+#include <X11/Xatom.h>
+#include <X11/Xutil.h>
+#include <poll.h>
+
+#include "X11Resources.h"
+#include "X11ViewImpl.h"
+
+namespace iplug::igraphics {
+
+namespace {
+
+constexpr int kRunWaitMs = 1000;        // Run()'s wait per step; the timers cut it shorter
+constexpr int kMaxWindowPixels = 16384; // per side; bounds the surface for absurd sizes
+constexpr long kWindowEvents = ExposureMask | ButtonPressMask | ButtonReleaseMask |
+                               PointerMotionMask | EnterWindowMask | LeaveWindowMask |
+                               StructureNotifyMask;
+
+double MonotonicMs() {
+  using namespace std::chrono;
+  return duration<double, std::milli>(steady_clock::now().time_since_epoch()).count();
+}
+
+std::string HexId(unsigned long id) {
+  char text[32];
+  std::snprintf(text, sizeof text, "0x%lx", id);
+  return text;
+}
+
+void SetTopLevelProperties(Display* display, Window window, const std::string& title) {
+  XStoreName(display, window, title.c_str());
+  XChangeProperty(display, window, XInternAtom(display, "_NET_WM_NAME", False),
+                  XInternAtom(display, "UTF8_STRING", False), 8, PropModeReplace,
+                  reinterpret_cast<const unsigned char*>(title.data()),
+                  static_cast<int>(title.size()));
+  XClassHint classHint{const_cast<char*>(title.c_str()), const_cast<char*>(title.c_str())};
+  XSetClassHint(display, window, &classHint);
+}
+
+/** A top-level window keeps the size the editor gives it: the user resizes with the editor. */
+void SetFixedSize(Display* display, Window window, int widthPx, int heightPx) {
+  XSizeHints hints{};
+  hints.flags = PMinSize | PMaxSize;
+  hints.min_width = hints.max_width = widthPx;
+  hints.min_height = hints.max_height = heightPx;
+  XSetWMNormalHints(display, window, &hints);
+}
+
+} // namespace
+
+X11View::Impl::Impl(X11ViewClient& client, Display* display, double nowMs)
+    : client(client), display(display), trap(display), tickTimer(kTickPeriodMs, nowMs),
+      idleTimer(kIdlePeriodMs, nowMs), clicks(kX11DefaultMultiClickMs) {}
+
+X11View::Impl::~Impl() {
+  canvas.reset();
+  cursors.reset();
+  if (windowAlive) XDestroyWindow(display, window);
+  XCloseDisplay(display); // frees whatever else the connection holds; `trap` still catches
+}
+
+std::unique_ptr<X11View> X11View::Open(X11ViewClient& client, const X11ViewOptions& options,
+                                       std::string& error) {
+  const char* name = options.displayName.empty() ? nullptr : options.displayName.c_str();
+  Display* display = XOpenDisplay(name);
+  if (!display) {
+    error = "cannot open X display '" + std::string(XDisplayName(name)) + "'";
+    return nullptr;
+  }
+  auto impl = std::make_unique<Impl>(client, display, MonotonicMs()); // owns the connection
+
+  impl->topLevel = options.parentWindow == 0;
+  const Window parent = impl->topLevel ? DefaultRootWindow(display) : options.parentWindow;
+  XWindowAttributes parentAttributes{};
+  if (!XGetWindowAttributes(display, parent, &parentAttributes)) {
+    error = "parent window " + HexId(parent) + " does not exist";
+    return nullptr;
+  }
+  impl->root = parentAttributes.root;
+  // A child shares its parent's visual and depth, whatever they are.
+  Visual* visual = parentAttributes.visual;
+
+  const X11ResourceSettings settings = ReadX11Resources(display, impl->root);
+  impl->scale = settings.screenScale;
+  impl->clicks.SetMultiClickMs(settings.multiClickMs);
+  impl->widthPt = std::max(1, options.widthPt);
+  impl->heightPt = std::max(1, options.heightPt);
+  const int widthPx = impl->ToPixels(impl->widthPt);
+  const int heightPx = impl->ToPixels(impl->heightPt);
+
+  XSetWindowAttributes attributes{};
+  attributes.background_pixmap = None; // no clearing before Expose: the canvas covers it all
+  attributes.border_pixel = 0;
+  attributes.bit_gravity = NorthWestGravity;
+  attributes.event_mask = kWindowEvents;
+  impl->window = XCreateWindow(
+      display, parent, 0, 0, widthPx, heightPx, 0, CopyFromParent, InputOutput, CopyFromParent,
+      CWBackPixmap | CWBorderPixel | CWBitGravity | CWEventMask, &attributes);
+  impl->windowAlive = true;
+  if (impl->topLevel) {
+    SetTopLevelProperties(display, impl->window, options.title);
+    SetFixedSize(display, impl->window, widthPx, heightPx);
+    impl->wmProtocols = XInternAtom(display, "WM_PROTOCOLS", False);
+    impl->wmDeleteWindow = XInternAtom(display, "WM_DELETE_WINDOW", False);
+    XSetWMProtocols(display, impl->window, &impl->wmDeleteWindow, 1);
+  }
+  XSelectInput(display, impl->root, PropertyChangeMask); // RESOURCE_MANAGER changes
+
+  impl->cursors = std::make_unique<X11Cursors>(display, impl->root);
+  XDefineCursor(display, impl->window, impl->cursors->Get(impl->shape));
+  impl->canvas =
+      std::make_unique<X11Canvas>(display, impl->window, visual, widthPx, heightPx, impl->scale);
+
+  Window rootReturn = None, childReturn = None;
+  unsigned mask = 0;
+  XQueryPointer(display, impl->window, &rootReturn, &childReturn, &impl->lastRootX,
+                &impl->lastRootY, &impl->lastX, &impl->lastY, &mask);
+  XMapWindow(display, impl->window);
+  XSync(display, False);
+  if (impl->trap.Count() > 0) {
+    error = "X error " + std::to_string(impl->trap.LastErrorCode()) + " while opening the window";
+    return nullptr;
+  }
+  impl->open = true;
+  return std::unique_ptr<X11View>(new X11View(std::move(impl)));
+}
+
+X11View::X11View(std::unique_ptr<Impl> impl) : mImpl(std::move(impl)) {}
+
+X11View::~X11View() = default;
+
+int X11View::Impl::ToPixels(int points) const {
+  return std::clamp(static_cast<int>(std::lround(points * scale)), 1, kMaxWindowPixels);
+}
+
+bool X11View::Pump(int timeoutMs) {
+  Impl& v = *mImpl;
+  if (!v.open) return false;
+  bool busy = v.HandleQueuedEvents();
+  busy = (v.open && v.RunDueTimers()) || busy;
+  if (!busy && v.open && timeoutMs > 0) {
+    const double untilTimerMs =
+        std::min(v.tickTimer.MsUntilDue(NowMs()), v.idleTimer.MsUntilDue(NowMs()));
+    const int waitMs = std::min(timeoutMs, static_cast<int>(std::ceil(untilTimerMs)));
+    XFlush(v.display);
+    pollfd connection{ConnectionNumber(v.display), POLLIN, 0};
+    poll(&connection, 1, waitMs); // EINTR or timeout: just go on
+    v.HandleQueuedEvents();
+    if (v.open) v.RunDueTimers();
+  }
+  if (v.windowAlive) XFlush(v.display);
+  return v.open;
+}
+
+void X11View::Run() {
+  mImpl->quit = false;
+  while (!mImpl->quit && Pump(kRunWaitMs)) {
+  }
+}
+
+void X11View::Quit() {
+  mImpl->quit = true;
+}
+
+void X11View::Sync() {
+  XSync(mImpl->display, False);
+}
+
+bool X11View::IsOpen() const {
+  return mImpl->open;
+}
+
+unsigned long X11View::GetWindowId() const {
+  return mImpl->window;
+}
+
+int X11View::GetXErrorCount() const {
+  return mImpl->trap.Count();
+}
+
+bool X11View::Impl::RunDueTimers() {
+  const double nowMs = MonotonicMs();
+  bool fired = false;
+  if (idleTimer.Fire(nowMs)) {
+    client.OnIdle(nowMs);
+    fired = true;
+  }
+  if (open && tickTimer.Fire(nowMs)) {
+    client.OnTick(nowMs);
+    if (open) Repaint();
+    fired = true;
+  }
+  return fired;
+}
+
+void X11View::Impl::Repaint() {
+  X11Rect area;
+  const bool dirty = client.IsDirty(area);
+  if (needsFullPaint)
+    PaintAndPresent(canvas->Bounds());
+  else if (dirty)
+    PaintAndPresent(area);
+}
+
+void X11View::Impl::PaintAndPresent(const X11Rect& area) {
+  if (!windowAlive) return;
+  needsFullPaint = false;
+  cairo_t* cr = canvas->BeginPaint(area);
+  client.OnPaint(cr, area);
+  cairo_destroy(cr);
+  canvas->Present(area);
+}
+
+void X11View::Impl::ApplyPixelSize() {
+  if (!windowAlive) return;
+  const int widthPx = ToPixels(widthPt);
+  const int heightPx = ToPixels(heightPt);
+  if (topLevel) SetFixedSize(display, window, widthPx, heightPx);
+  XResizeWindow(display, window, widthPx, heightPx);
+  canvas->Resize(widthPx, heightPx, scale);
+  needsFullPaint = true;
+  XFlush(display);
+}
+
+void X11View::HidePointerAndPin() {
+  Impl& v = *mImpl;
+  if (v.hidden || !v.windowAlive) return;
+  v.hidden = true;
+  v.pin.Pin(v.lastRootX, v.lastRootY);
+  v.pinX = v.lastX;
+  v.pinY = v.lastY;
+  XDefineCursor(v.display, v.window, v.cursors->Hidden());
+  XFlush(v.display);
+}
+
+void X11View::ShowPointer() {
+  Impl& v = *mImpl;
+  if (!v.hidden || !v.windowAlive) return;
+  v.hidden = false;
+  v.pin.Unpin();
+  XWarpPointer(v.display, None, v.root, 0, 0, 0, 0, v.pin.X(), v.pin.Y());
+  v.lastRootX = v.pin.X();
+  v.lastRootY = v.pin.Y();
+  v.lastX = v.pinX;
+  v.lastY = v.pinY;
+  XDefineCursor(v.display, v.window, v.cursors->Get(v.shape));
+  XFlush(v.display);
+}
+
+void X11View::SetPointerShape(X11PointerShape shape) {
+  Impl& v = *mImpl;
+  v.shape = shape;
+  if (v.hidden || !v.windowAlive) return;
+  XDefineCursor(v.display, v.window, v.cursors->Get(shape));
+  XFlush(v.display);
+}
+
+X11PointerShape X11View::GetPointerShape() const {
+  return mImpl->shape;
+}
+
+void X11View::Resize(int widthPt, int heightPt) {
+  Impl& v = *mImpl;
+  widthPt = std::max(1, widthPt);
+  heightPt = std::max(1, heightPt);
+  if (widthPt == v.widthPt && heightPt == v.heightPt) return;
+  v.widthPt = widthPt;
+  v.heightPt = heightPt;
+  v.ApplyPixelSize();
+}
+
+int X11View::GetWidthPt() const {
+  return mImpl->widthPt;
+}
+
+int X11View::GetHeightPt() const {
+  return mImpl->heightPt;
+}
+
+float X11View::GetScreenScale() const {
+  return mImpl->scale;
+}
+
+double X11View::NowMs() const {
+  return MonotonicMs();
+}
+
+} // namespace iplug::igraphics

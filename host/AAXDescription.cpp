@@ -1,0 +1,139 @@
+#include "AAXDescription.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "AAXHostServices.h"
+#include "AAXPlugConfig.h"
+#include "AAX_CEffectGUI_IPLUG.h"
+#include "AAX_CheckedResult.h"
+#include "IPlugAAX.h"
+
+namespace {
+
+// Render-context declarations.
+constexpr int32_t kPlaceholderBytes = sizeof(int32_t); // a field the component does not use
+constexpr uint32_t kPrivateDataOptions = 0;
+constexpr const char* kTransportNodeName = "Transport";
+constexpr uint32_t kTransportChannelMask = 0xFFFF;
+constexpr int32_t kStateNumberPortType = 1;
+constexpr uint32_t kStateNumberBytes = sizeof(int64_t);
+constexpr AAX_CPropertyValue kPropertyOn = 1;
+
+// Keeps the first failure.
+void Accumulate(AAX_Result& err, AAX_Result result) {
+  if (err == AAX_SUCCESS) err = result;
+}
+
+AAX_SIPlugSetupInfo SetupInfo(const iplug::Config& config, const iplug::IOConfig& io, int index) {
+  AAX_SIPlugSetupInfo setup;
+  setup.mInputStemFormat =
+      AAX_StemFormatForChannelCount(io.inputBuses.empty() ? 0 : io.inputBuses.front());
+  setup.mOutputStemFormat =
+      AAX_StemFormatForChannelCount(io.outputBuses.empty() ? 0 : io.outputBuses.front());
+  setup.mManufacturerID = config.mfrID;
+  setup.mProductID = config.uniqueID;
+  setup.mPluginID = kAAXNativeTypeIDs[index];
+  setup.mAudiosuiteID = kAAXAudioSuiteTypeIDs[index];
+  setup.mLatency = config.latency;
+  return setup;
+}
+
+} // namespace
+
+AAX_Result AAX_CIPlugParameters::StaticDescribe(AAX_IEffectDescriptor* effect,
+                                                const AAX_SIPlugSetupInfo& setup) {
+  AAX_CheckedResult err;
+  AAX_IComponentDescriptor* component = effect->NewComponentDescriptor();
+  if (!component) err = AAX_ERROR_NULL_OBJECT;
+
+  // No MIDI: placeholders where the global, input and output MIDI nodes would go.
+  err = component->AddPrivateData(aaxfield::kGlobalMIDI, kPlaceholderBytes, kPrivateDataOptions);
+  err = component->AddPrivateData(aaxfield::kMIDIInput, kPlaceholderBytes, kPrivateDataOptions);
+  err = component->AddPrivateData(aaxfield::kMIDIOutput, kPlaceholderBytes, kPrivateDataOptions);
+  if (setup.mWantsTransport)
+    err = component->AddMIDINode(aaxfield::kTransport, AAX_eMIDINodeType_Transport,
+                                 kTransportNodeName, kTransportChannelMask);
+  else
+    err = component->AddPrivateData(aaxfield::kTransport, kPlaceholderBytes, kPrivateDataOptions);
+  for (int i = 0; i < kAAXMaxAdditionalMIDINodes; ++i)
+    err = component->AddPrivateData(aaxfield::kFirstAdditionalMIDINode + i, kPlaceholderBytes,
+                                    kPrivateDataOptions);
+  err = component->AddAudioIn(aaxfield::kAudioIn);
+  err = component->AddAudioOut(aaxfield::kAudioOut);
+  err = component->AddAudioBufferLength(aaxfield::kBufferLength);
+  err = component->AddClock(aaxfield::kClock);
+  err = component->AddPrivateData(aaxfield::kMeters, kPlaceholderBytes, kPrivateDataOptions);
+  err = component->AddPrivateData(aaxfield::kPrivateData, sizeof(AAX_SIPlugPrivateData),
+                                  kPrivateDataOptions);
+  err =
+      component->AddDataInPort(aaxfield::kCurrentStateNum, kStateNumberBytes, kStateNumberPortType);
+
+  AAX_IPropertyMap* properties = component->NewPropertyMap();
+  if (!properties) err = AAX_ERROR_NULL_OBJECT;
+  err = properties->AddProperty(AAX_eProperty_LatencyContribution, setup.mLatency);
+  err = properties->AddProperty(AAX_eProperty_InputStemFormat,
+                                static_cast<AAX_CPropertyValue>(setup.mInputStemFormat));
+  err = properties->AddProperty(AAX_eProperty_OutputStemFormat,
+                                static_cast<AAX_CPropertyValue>(setup.mOutputStemFormat));
+  err = properties->AddProperty(AAX_eProperty_CanBypass, setup.mCanBypass ? 1 : 0);
+  err = properties->AddProperty(AAX_eProperty_Option300, kPropertyOn);
+  if (setup.mWantsTransport)
+    err = properties->AddProperty(AAX_eProperty_UsesTransport, kPropertyOn);
+  err = properties->AddProperty(AAX_eProperty_ManufacturerID,
+                                static_cast<AAX_CPropertyValue>(setup.mManufacturerID));
+  err = properties->AddProperty(AAX_eProperty_ProductID,
+                                static_cast<AAX_CPropertyValue>(setup.mProductID));
+  err = properties->AddProperty(AAX_eProperty_PlugInID_Native,
+                                static_cast<AAX_CPropertyValue>(setup.mPluginID));
+  if (setup.mAudiosuiteID != AAX_eProperty_NoID)
+    err = properties->AddProperty(AAX_eProperty_PlugInID_AudioSuite,
+                                  static_cast<AAX_CPropertyValue>(setup.mAudiosuiteID));
+
+  err = component->AddProcessProc_Native(&AAX_CIPlugParameters::StaticRenderAudio, properties,
+                                         nullptr, nullptr, nullptr);
+  err = effect->AddComponent(component);
+  return AAX_SUCCESS;
+}
+
+AAX_Result GetEffectDescriptions(AAX_ICollection* collection) {
+  AAX_IEffectDescriptor* effect = collection->NewDescriptor();
+  if (!effect) return AAX_ERROR_NULL_OBJECT;
+
+  const iplug::Config& config = GetPlugConfig();
+  AAX_Result err = AAX_SUCCESS;
+
+  // One name per line of the name text; an empty line ends the list.
+  const std::string names = config.pluginName;
+  for (size_t begin = 0; begin < names.size();) {
+    const size_t end = std::min(names.find('\n', begin), names.size());
+    if (end == begin) break;
+    const std::string name = names.substr(begin, end - begin);
+    Accumulate(err, effect->AddName(name.c_str()));
+    Accumulate(err, collection->AddPackageName(name.c_str()));
+    begin = end + 1;
+  }
+  Accumulate(err, effect->AddCategory(kAAXPlugCategory));
+
+  std::vector<iplug::IOConfig> ioConfigs;
+  int nInChans = 0, nOutChans = 0, nInBuses = 0, nOutBuses = 0;
+  const int nConfigs = iplug::IPlugProcessor::ParseChannelIOStr(
+      config.channelIOStr, ioConfigs, nInChans, nOutChans, nInBuses, nOutBuses);
+  // Each configuration has one input bus (no side-chain) and takes the type codes at its index.
+  for (int i = 0; i < nConfigs && i < kAAXNumTypeIDs; ++i)
+    Accumulate(err, AAX_CIPlugParameters::StaticDescribe(
+                        effect, SetupInfo(config, ioConfigs[static_cast<size_t>(i)], i)));
+
+  Accumulate(err, effect->AddProcPtr(reinterpret_cast<void*>(&iplug::IPlugAAX::Create),
+                                     kAAX_ProcPtrID_Create_EffectParameters));
+  Accumulate(err, effect->AddProcPtr(reinterpret_cast<void*>(&AAX_CEffectGUI_IPLUG::Create),
+                                     kAAX_ProcPtrID_Create_EffectGUI));
+  if (err == AAX_SUCCESS) Accumulate(err, collection->AddEffect(config.bundleID, effect));
+  if (err != AAX_SUCCESS) AAXAssertFailed("err == AAX_SUCCESS", __FILE_NAME__, __LINE__);
+
+  // Reported whatever happened before; their answers do not count.
+  collection->SetManufacturerName(config.mfrName);
+  collection->SetPackageVersion(static_cast<uint32_t>(config.vendorVersion));
+  return err;
+}

@@ -1,0 +1,35 @@
+#pragma once
+// Runs a program and collects its exit status and output, for tests of command-line tools.
+
+#include <string>
+#include <vector>
+
+namespace velmtest {
+
+struct ProcessResult {
+  int exitCode = -1; // -1 when the program could not run or died from a signal
+  std::string out;   // standard output
+  std::string err;   // standard error
+};
+
+/** Runs `program` with `args` (not counting argv[0]) and waits for it. No shell involved. */
+ProcessResult RunProcess(const std::string& program, const std::vector<std::string>& args);
+
+/** A fresh directory under the system's temporary folder, removed with its contents. */
+class TempDir {
+public:
+  TempDir();
+  ~TempDir();
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+
+  const std::string& Path() const { return mPath; }
+  std::string operator/(const std::string& name) const { return mPath + "/" + name; }
+  /** Names of the entries in the directory, hidden ones included, sorted. */
+  std::vector<std::string> List() const;
+
+private:
+  std::string mPath;
+};
+
+} // namespace velmtest

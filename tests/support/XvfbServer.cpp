@@ -1,0 +1,116 @@
+#include "XvfbServer.h"
+
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <fcntl.h>
+#include <poll.h>
+#include <spawn.h>
+#include <sstream>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <X11/Xlib.h>
+
+#include "Subprocess.h"
+
+extern char** environ;
+
+namespace velmtest {
+
+namespace {
+
+/** Reads the display number that Xvfb writes to `fd` once it accepts connections. */
+std::string ReadDisplayNumber(int fd, int timeoutMs) {
+  std::string number;
+  pollfd ready{fd, POLLIN, 0};
+  while (poll(&ready, 1, timeoutMs) > 0) {
+    char c = 0;
+    if (read(fd, &c, 1) != 1 || c == '\n') break;
+    number += c;
+  }
+  return number;
+}
+
+} // namespace
+
+std::string FindOnPath(const std::string& program) {
+  const char* path = std::getenv("PATH");
+  std::istringstream dirs(path ? path : "");
+  for (std::string dir; std::getline(dirs, dir, ':');) {
+    const std::string candidate = (dir.empty() ? "." : dir) + "/" + program;
+    if (access(candidate.c_str(), X_OK) == 0) return candidate;
+  }
+  return {};
+}
+
+XvfbServer::XvfbServer() {
+  const std::string program = FindOnPath("Xvfb");
+  if (program.empty()) {
+    mError = "Xvfb is not on PATH";
+    return;
+  }
+  int fds[2];
+  if (pipe(fds) != 0) {
+    mError = "cannot create a pipe for Xvfb";
+    return;
+  }
+  fcntl(fds[0], F_SETFD, FD_CLOEXEC); // only the write end goes to Xvfb
+  std::vector<std::string> args{program,    "-displayfd", std::to_string(fds[1]),
+                                "-screen",  "0",          kScreen,
+                                "-noreset", "-nolisten",  "tcp"};
+  std::vector<char*> argv;
+  for (std::string& arg : args)
+    argv.push_back(arg.data());
+  argv.push_back(nullptr);
+
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+  const int spawned = posix_spawn(&mPid, program.c_str(), &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  close(fds[1]);
+  if (spawned != 0) {
+    mPid = -1;
+    close(fds[0]);
+    mError = "cannot start Xvfb";
+    return;
+  }
+  const std::string number = ReadDisplayNumber(fds[0], kStartTimeoutMs);
+  close(fds[0]);
+  if (number.empty()) {
+    mError = "Xvfb did not report a display within " + std::to_string(kStartTimeoutMs) + " ms";
+    return;
+  }
+  mDisplayName = ":" + number;
+  Display* display = XOpenDisplay(mDisplayName.c_str());
+  if (!display) {
+    mError = "Xvfb on " + mDisplayName + " does not answer";
+    return;
+  }
+  XCloseDisplay(display);
+}
+
+XvfbServer::~XvfbServer() {
+  if (mPid <= 0) return;
+  kill(mPid, SIGTERM);
+  int status = 0;
+  while (waitpid(mPid, &status, 0) < 0 && errno == EINTR) {
+  }
+}
+
+bool XvfbServer::Xdotool(const std::vector<std::string>& args, std::string& error) const {
+  static const std::string program = FindOnPath("xdotool");
+  if (program.empty()) {
+    error = "xdotool is not on PATH: install the xdotool package";
+    return false;
+  }
+  setenv("DISPLAY", mDisplayName.c_str(), 1); // the child inherits our environment
+  const ProcessResult result = RunProcess(program, args);
+  if (result.exitCode == 0) return true;
+  error = "xdotool failed (" + std::to_string(result.exitCode) + "): " + result.err;
+  return false;
+}
+
+} // namespace velmtest

@@ -1,0 +1,43 @@
+#pragma once
+// A private X server for window tests: Xvfb on a display number it picks itself among the free
+// ones, so parallel test processes never collide; stopped when the object goes.
+
+#include <string>
+#include <sys/types.h>
+#include <vector>
+
+namespace velmtest {
+
+/** Full path of `program` found on PATH, or empty. */
+std::string FindOnPath(const std::string& program);
+
+class XvfbServer {
+public:
+  static constexpr const char* kScreen = "1280x1024x24";
+  static constexpr int kStartTimeoutMs = 10000;
+
+  /** Starts the server and waits until it accepts connections; see Running() and Error(). */
+  XvfbServer();
+  ~XvfbServer();
+  XvfbServer(const XvfbServer&) = delete;
+  XvfbServer& operator=(const XvfbServer&) = delete;
+
+  bool Running() const { return mError.empty(); }
+  const std::string& Error() const { return mError; }
+  /** ":N", for XOpenDisplay and $DISPLAY. */
+  const std::string& DisplayName() const { return mDisplayName; }
+
+  /**
+   * Runs xdotool with `args` against this server and waits for it; on failure answers false
+   * and sets `error`. xdotool closes its connection before exiting, which waits until the
+   * server has handled every request, so the events it caused have been sent when this returns.
+   */
+  bool Xdotool(const std::vector<std::string>& args, std::string& error) const;
+
+private:
+  pid_t mPid = -1;
+  std::string mDisplayName;
+  std::string mError;
+};
+
+} // namespace velmtest
