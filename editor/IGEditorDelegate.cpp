@@ -2,6 +2,7 @@
 
 #include "IGraphics.h"
 #include "IHostViewContainer.h"
+#include "platform/IPlatformView.h"
 #include "platform/headless/HeadlessView.h"
 
 namespace iplug::igraphics {
@@ -24,6 +25,8 @@ void IGEditorDelegate::LayoutUI(IGraphics* ui) {
 }
 
 void* IGEditorDelegate::OpenWindow(void* pParent) {
+  if (mGraphics && mGraphics->GetPlatformView()) // already open: one view per instance
+    return mGraphics->GetPlatformView()->GetNativeHandle();
   if (!mGraphics && !CreateGraphics()) return nullptr;
   const EditorState& remembered = GetRememberedEditorState();
   if (remembered.width != 0 && remembered.height != 0 && remembered.drawScale != 0.f)

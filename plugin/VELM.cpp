@@ -78,7 +78,7 @@ constexpr char kFontFile[] = "Roboto-Regular.ttf";
 
 enum class EditorControlKind { Knob, Switch };
 
-struct EditorControlSpec {
+struct EditorControlEntry {
   EditorControlKind kind;
   float x, y; // top-left corner, editor units
   const char* bitmap;
@@ -87,7 +87,7 @@ struct EditorControlSpec {
 };
 
 // In drawing order; the switch comes after the knobs, so it takes the pointer where they overlap.
-constexpr EditorControlSpec kEditorControls[] = {
+constexpr EditorControlEntry kEditorControls[] = {
     {EditorControlKind::Knob, 115.f, 69.f, "SKNOB.png", 51, kAmount},
     {EditorControlKind::Knob, 25.f, 177.f, "SKNOB.png", 51, kArea},
     {EditorControlKind::Knob, 115.f, 283.f, "SKNOB.png", 51, kMix},
@@ -111,15 +111,15 @@ void LayoutEditor(IGraphics* ui) {
   ui->EnableMultiTouch(ui->PlatformSupportsMultiTouch());
   ui->AttachBubbleControl(DEFAULT_TEXT);
   ui->LoadFont(kFontID, kFontFile);
-  for (const EditorControlSpec& spec : kEditorControls) {
-    const IBitmap bitmap = ui->LoadBitmap(spec.bitmap, spec.nFrames, false, 0);
-    if (spec.kind == EditorControlKind::Knob) {
-      ui->AttachControl(new IBKnobControl(spec.x, spec.y, bitmap, spec.paramIdx,
+  for (const EditorControlEntry& entry : kEditorControls) {
+    const IBitmap bitmap = ui->LoadBitmap(entry.bitmap, entry.nFrames, false, 0);
+    if (entry.kind == EditorControlKind::Knob) {
+      ui->AttachControl(new IBKnobControl(entry.x, entry.y, bitmap, entry.paramIdx,
                                           EDirection::Vertical, IBKnobControl::kDefaultGearing),
                         kNoTag, "")
           ->SetActionFunction(ShowBubbleVerticalActionFuncSTD);
     } else {
-      ui->AttachControl(new IBSwitchControl(spec.x, spec.y, bitmap, spec.paramIdx), kNoTag, "");
+      ui->AttachControl(new IBSwitchControl(entry.x, entry.y, bitmap, entry.paramIdx), kNoTag, "");
     }
   }
 }

@@ -11,6 +11,7 @@ velm_add_test(velm_editor_tests
     ${dir}/editor_host_values_test.cpp
     ${dir}/editor_snapshot_test.cpp
     ${dir}/support/EditorRig.cpp
+    ${dir}/support/Subprocess.cpp
   LIBS velm_plugin)
 target_compile_definitions(velm_editor_tests PRIVATE VELM_TEST_ART_DIR="${VELM_BUNDLE_RESOURCES}")
 add_dependencies(velm_editor_tests velm_resources)

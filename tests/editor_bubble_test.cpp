@@ -17,7 +17,7 @@ using EState = IBubbleControl::EState;
 class BubbleTest : public ::testing::Test {
 protected:
   void SetUp() override {
-    RegisterBuiltArtBundle(dir.Path());
+    RegisterBuiltArtBundle(fs::path(dir.Path()));
     editor = std::make_unique<OpenEditor>(plug);
   }
   IBubbleControl& Bubble() const { return *editor->UI().GetBubbleControl(); }

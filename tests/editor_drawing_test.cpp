@@ -32,7 +32,7 @@ struct Surface {
 
 TEST(APIBitmap, ConvertsToPremultipliedWords) {
   TempDir dir;
-  const fs::path file = dir.Path() / "pixel.png";
+  const fs::path file = fs::path(dir.Path()) / "pixel.png";
   const unsigned char rgba[4] = {200, 100, 50, 128};
   ASSERT_TRUE(stbi_write_png(file.c_str(), 1, 1, 4, rgba, 4));
   const auto image = APIBitmap::Load(file.string(), 1);
@@ -42,7 +42,7 @@ TEST(APIBitmap, ConvertsToPremultipliedWords) {
       *reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(image->GetSurface()));
   // 200 x 128 / 255 = 100.4, 100 x 128 / 255 = 50.2, 50 x 128 / 255 = 25.1
   EXPECT_EQ(word, 0x80643219u);
-  EXPECT_EQ(APIBitmap::Load((dir.Path() / "missing.png").string(), 1), nullptr);
+  EXPECT_EQ(APIBitmap::Load((fs::path(dir.Path()) / "missing.png").string(), 1), nullptr);
 }
 
 class FrameDrawingTest : public ::testing::TestWithParam<float> {};
@@ -50,7 +50,7 @@ class FrameDrawingTest : public ::testing::TestWithParam<float> {};
 TEST_P(FrameDrawingTest, FrameFillsItsSnappedRectangleWithNoNeighbourBleeding) {
   const float scale = GetParam();
   TempDir dir;
-  const fs::path file = dir.Path() / "strip.png";
+  const fs::path file = fs::path(dir.Path()) / "strip.png";
   constexpr int kFW = 7, kFH = 5, kFrames = 3;
   WriteStripPng(file, kFW, kFH, kFrames);
   const IBitmap bitmap(APIBitmap::Load(file.string(), 1), kFrames, false, "strip.png");
@@ -76,8 +76,9 @@ INSTANTIATE_TEST_SUITE_P(Scales, FrameDrawingTest,
 
 TEST(FrameCache, HoldsFramesForOneDeviceScale) {
   TempDir dir;
-  WriteStripPng(dir.Path() / "strip.png", 4, 4, 3);
-  const IBitmap bitmap(APIBitmap::Load((dir.Path() / "strip.png").string(), 1), 3, false, "s");
+  WriteStripPng(fs::path(dir.Path()) / "strip.png", 4, 4, 3);
+  const IBitmap bitmap(APIBitmap::Load((fs::path(dir.Path()) / "strip.png").string(), 1), 3, false,
+                       "s");
   Surface target(32, 32);
   CairoDrawing drawing;
   const IRECT dest = IRECT::MakeXYWH(0, 0, 4, 4);

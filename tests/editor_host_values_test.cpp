@@ -17,7 +17,7 @@ using namespace iplug::igraphics;
 
 class HostValuesTest : public ::testing::Test {
 protected:
-  void SetUp() override { RegisterBuiltArtBundle(dir.Path()); }
+  void SetUp() override { RegisterBuiltArtBundle(fs::path(dir.Path())); }
   TempDir dir;
   RecordingPlug plug;
 };

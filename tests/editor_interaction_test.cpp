@@ -22,7 +22,7 @@ constexpr IMouseMod kRight{false, true};
 
 class InteractionTest : public ::testing::Test {
 protected:
-  void SetUp() override { RegisterBuiltArtBundle(dir.Path()); }
+  void SetUp() override { RegisterBuiltArtBundle(fs::path(dir.Path())); }
 
   // Opens the editor at `drawScale` with the recording host view container.
   std::unique_ptr<OpenEditor> Open(float drawScale = 1.f) {

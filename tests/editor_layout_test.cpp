@@ -35,7 +35,7 @@ const ExpectedControl kExpectedControls[] = {
 
 class EditorLayoutTest : public ::testing::Test {
 protected:
-  void SetUp() override { RegisterBuiltArtBundle(dir.Path()); }
+  void SetUp() override { RegisterBuiltArtBundle(fs::path(dir.Path())); }
   TempDir dir;
   VELM plug{iplug::InstanceInfo{}};
 };
@@ -95,6 +95,12 @@ TEST_F(EditorLayoutTest, LayoutAttachesTheControlsInOrder) {
   EXPECT_EQ(ui.GetBubbleControl()->GetState(), IBubbleControl::EState::Hidden);
   EXPECT_TRUE(ui.MouseOverEnabled());
   EXPECT_FALSE(ui.MultiTouchEnabled());
+}
+
+TEST_F(EditorLayoutTest, OpeningAnOpenEditorKeepsIt) {
+  OpenEditor editor(plug);
+  EXPECT_EQ(plug.OpenWindow(nullptr), &editor.View());
+  EXPECT_EQ(editor.UI().NControls(), 6);
 }
 
 TEST_F(EditorLayoutTest, RectanglesKeepTheirPlaceAtEveryScale) {
@@ -275,7 +281,7 @@ TEST_F(EditorLayoutTest, HostHighlightDrawsADotInTheControlsCorner) {
 
 TEST(EditorWithoutArt, OpensWithEmptyControls) {
   TempDir dir;
-  setenv("HOME", (dir.Path() / "home").c_str(), 1);
+  setenv("HOME", (fs::path(dir.Path()) / "home").c_str(), 1);
   RecordingPlug plug;
   const auto makeGraphics = plug.mMakeGraphicsFunc;
   plug.mMakeGraphicsFunc = [makeGraphics]() {

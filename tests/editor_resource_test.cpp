@@ -41,12 +41,12 @@ protected:
   void SetUp() override {
     bundleID =
         "test.velm." + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name());
-    bundleResources = MakeRegisteredBundle(dir.Path() / "bundles", bundleID);
-    home = dir.Path() / "home";
+    bundleResources = MakeRegisteredBundle(fs::path(dir.Path()) / "bundles", bundleID);
+    home = fs::path(dir.Path()) / "home";
     sharedResources = home / "Music" / "VELMTest" / "Resources";
     fs::create_directories(sharedResources);
     setenv("HOME", home.c_str(), 1);
-    setenv("XDG_CONFIG_HOME", (dir.Path() / "config").c_str(), 1);
+    setenv("XDG_CONFIG_HOME", (fs::path(dir.Path()) / "config").c_str(), 1);
     ui.reset(MakeGraphics(plug, 240, 657, 60, 1.f));
     ui->SetBundleID(bundleID.c_str());
     ui->SetSharedResourcesSubPath("VELMTest");
@@ -116,7 +116,7 @@ TEST_F(ResourceLookupTest, ExtensionIsComparedWithoutCase) {
 }
 
 TEST_F(ResourceLookupTest, TheNameItselfIsTheLastPlace) {
-  const fs::path elsewhere = dir.Path() / "elsewhere" / "PANEL.png";
+  const fs::path elsewhere = fs::path(dir.Path()) / "elsewhere" / "PANEL.png";
   WriteStripPng(elsewhere, 4, 4, 1);
   std::string path;
   ASSERT_TRUE(LocateResource(elsewhere.string(), "png", path, bundleID, "VELMTest"));
@@ -126,8 +126,8 @@ TEST_F(ResourceLookupTest, TheNameItselfIsTheLastPlace) {
 
 TEST_F(ResourceLookupTest, MusicFolderComesFromUserDirs) {
   EXPECT_EQ(GetUserMusicFolder(), (home / "Music").string());
-  fs::create_directories(dir.Path() / "config");
-  std::ofstream(dir.Path() / "config" / "user-dirs.dirs")
+  fs::create_directories(fs::path(dir.Path()) / "config");
+  std::ofstream(fs::path(dir.Path()) / "config" / "user-dirs.dirs")
       << "# written by a test\nXDG_DESKTOP_DIR=\"$HOME/Desktop\"\nXDG_MUSIC_DIR=\"$HOME/Tunes\"\n";
   EXPECT_EQ(GetUserMusicFolder(), (home / "Tunes").string());
 

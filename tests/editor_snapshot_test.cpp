@@ -16,7 +16,7 @@ using namespace iplug::igraphics;
 
 class SnapshotTest : public ::testing::Test {
 protected:
-  void SetUp() override { RegisterBuiltArtBundle(dir.Path()); }
+  void SetUp() override { RegisterBuiltArtBundle(fs::path(dir.Path())); }
   int PngSize(const fs::path& file, int& h) {
     int w = 0, n = 0;
     stbi_info(file.c_str(), &w, &h, &n);
@@ -29,7 +29,7 @@ protected:
 TEST_F(SnapshotTest, PictureIsTheWindowAtTheScreenScale) {
   for (auto [drawScale, screenScale, w, h] :
        {std::tuple{1.f, 1.f, 240, 657}, {1.5f, 1.f, 360, 985}, {1.f, 2.f, 480, 1314}}) {
-    const fs::path file = dir.Path() / "editor.png";
+    const fs::path file = fs::path(dir.Path()) / "editor.png";
     std::string error;
     SnapshotOptions options;
     options.drawScale = drawScale;
@@ -49,7 +49,7 @@ TEST_F(SnapshotTest, ActionsEditTheInstanceAndShowTheBubble) {
                      {PointerAction::Kind::Click, kBypass, 0.0},
                      {PointerAction::Kind::Wheel, kVolume, -5.0},
                      {PointerAction::Kind::Advance, -1, 100.0}};
-  const fs::path file = dir.Path() / "edited.png";
+  const fs::path file = fs::path(dir.Path()) / "edited.png";
   std::string error;
   ASSERT_TRUE(RenderEditorSnapshot(plug, options, file.string(), error)) << error;
   EXPECT_DOUBLE_EQ(plug.GetParam(kAmount)->Value(), 1.0);
@@ -62,7 +62,7 @@ TEST_F(SnapshotTest, ActionsEditTheInstanceAndShowTheBubble) {
 
 TEST_F(SnapshotTest, FailuresAreReportedAndLeaveNoFile) {
   std::string error;
-  const fs::path file = dir.Path() / "missing-folder" / "editor.png";
+  const fs::path file = fs::path(dir.Path()) / "missing-folder" / "editor.png";
   EXPECT_FALSE(RenderEditorSnapshot(plug, {}, file.string(), error));
   EXPECT_FALSE(error.empty());
   EXPECT_FALSE(fs::exists(file));
@@ -70,7 +70,8 @@ TEST_F(SnapshotTest, FailuresAreReportedAndLeaveNoFile) {
   SnapshotOptions options;
   options.actions = {{PointerAction::Kind::Click, 17, 0.0}};
   error.clear();
-  EXPECT_FALSE(RenderEditorSnapshot(plug, options, (dir.Path() / "x.png").string(), error));
+  EXPECT_FALSE(
+      RenderEditorSnapshot(plug, options, (fs::path(dir.Path()) / "x.png").string(), error));
   EXPECT_NE(error.find("17"), std::string::npos);
   EXPECT_EQ(plug.GetUI(), nullptr);
 }

@@ -25,7 +25,7 @@ protected:
   void SetUp() override {
     if (!server.Running()) GTEST_SKIP() << "no X server: " << server.Error();
     setenv("DISPLAY", server.DisplayName().c_str(), 1);
-    RegisterBuiltArtBundle(dir.Path());
+    RegisterBuiltArtBundle(fs::path(dir.Path()));
     plug.SetMakeViewFunc([this](IGraphics& ui, void*) -> std::unique_ptr<IPlatformView> {
       return X11PlatformView::Open(ui, 0, "VELM test", error);
     });

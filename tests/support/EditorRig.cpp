@@ -15,17 +15,6 @@ namespace velmtest {
 
 using namespace iplug::igraphics;
 
-TempDir::TempDir() {
-  std::string pattern = (fs::temp_directory_path() / "velm-editor-XXXXXX").string();
-  if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot create a temporary folder");
-  mPath = pattern;
-}
-
-TempDir::~TempDir() {
-  std::error_code ec;
-  fs::remove_all(mPath, ec);
-}
-
 uint32_t StripColor(int frame) {
   const uint32_t r = (frame * 37 + 20) % 256, g = (frame * 91 + 60) % 256,
                  b = (255 - frame * 5) % 256;

@@ -1,5 +1,5 @@
 #pragma once
-// Fixtures for the editor's tests: temporary folders and bundles, PNG strips of known colours,
+// Fixtures for the editor's tests: temporary bundles (in a TempDir), PNG strips of known colours,
 // a recording host view container, a recording plug-in with VELM's parameters and layout, and
 // an editor opened headless on it.
 
@@ -12,24 +12,12 @@
 #include "IGEditorDelegate.h"
 #include "IGraphics.h"
 #include "IHostViewContainer.h"
+#include "Subprocess.h"
 #include "platform/headless/HeadlessView.h"
 
 namespace velmtest {
 
 namespace fs = std::filesystem;
-
-/** A fresh folder, removed with everything in it at the end of the scope. */
-class TempDir {
-public:
-  TempDir();
-  ~TempDir();
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
-  const fs::path& Path() const { return mPath; }
-
-private:
-  fs::path mPath;
-};
 
 /** Opaque colour of frame `frame` (0-based) of a test strip, as 0xAARRGGBB. */
 uint32_t StripColor(int frame);

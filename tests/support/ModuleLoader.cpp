@@ -6,7 +6,9 @@
 #include "AAX_StemFormat.h"
 
 ModuleLoader::ModuleLoader(const std::string& path, bool registerPlugin_) {
-  mHandle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+  // Kept mapped after dlclose, as hosts commonly keep modules: a library the module brings in
+  // (pixman, through cairo) holds global state that would turn into a leak if it were unmapped.
+  mHandle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
   if (!mHandle) {
     const char* error = dlerror();
     mError = error ? error : "dlopen failed";

@@ -1,7 +1,7 @@
 #pragma once
 // The built plug-in module, loaded with dlopen and registered into a recording host the way a
 // host does it: ACFStartup with recording services, then ACFRegisterPlugin into a recording
-// collection. Unloaded (after ACFShutdown) when the loader goes.
+// collection. Shut down (ACFShutdown) when the loader goes; the module stays mapped.
 
 #include <string>
 

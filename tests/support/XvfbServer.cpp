@@ -50,15 +50,33 @@ XvfbServer::XvfbServer() {
     mError = "Xvfb is not on PATH";
     return;
   }
+  // Each process starts its search elsewhere, so a number a server has just given up (and may
+  // still be giving up) is not taken again at once by the next test.
+  for (int attempt = 0; attempt < kAttempts && mDisplayName.empty(); ++attempt) {
+    mError.clear();
+    Start(program, kFirstDisplay + static_cast<int>((getpid() + attempt) % kDisplaySpan));
+  }
+  if (mDisplayName.empty()) return;
+  Display* display = XOpenDisplay(mDisplayName.c_str());
+  if (!display) {
+    mError = "Xvfb on " + mDisplayName + " does not answer";
+    return;
+  }
+  XCloseDisplay(display);
+}
+
+void XvfbServer::Start(const std::string& program, int number) {
   int fds[2];
   if (pipe(fds) != 0) {
     mError = "cannot create a pipe for Xvfb";
     return;
   }
   fcntl(fds[0], F_SETFD, FD_CLOEXEC); // only the write end goes to Xvfb
-  std::vector<std::string> args{program,    "-displayfd", std::to_string(fds[1]),
-                                "-screen",  "0",          kScreen,
-                                "-noreset", "-nolisten",  "tcp"};
+  std::vector<std::string> args{program,      ":" + std::to_string(number),
+                                "-displayfd", std::to_string(fds[1]),
+                                "-screen",    "0",
+                                kScreen,      "-noreset",
+                                "-nolisten",  "tcp"};
   std::vector<char*> argv;
   for (std::string& arg : args)
     argv.push_back(arg.data());
@@ -77,19 +95,24 @@ XvfbServer::XvfbServer() {
     mError = "cannot start Xvfb";
     return;
   }
-  const std::string number = ReadDisplayNumber(fds[0], kStartTimeoutMs);
+  // Xvfb writes the number once it accepts connections; it exits at once if the number is taken.
+  const std::string reported = ReadDisplayNumber(fds[0], kStartTimeoutMs);
   close(fds[0]);
-  if (number.empty()) {
-    mError = "Xvfb did not report a display within " + std::to_string(kStartTimeoutMs) + " ms";
+  if (reported == std::to_string(number)) {
+    mDisplayName = ":" + reported;
     return;
   }
-  mDisplayName = ":" + number;
-  Display* display = XOpenDisplay(mDisplayName.c_str());
-  if (!display) {
-    mError = "Xvfb on " + mDisplayName + " does not answer";
-    return;
+  Stop();
+  mError = "Xvfb did not start on :" + std::to_string(number);
+}
+
+void XvfbServer::Stop() {
+  if (mPid <= 0) return;
+  kill(mPid, SIGTERM);
+  int status = 0;
+  while (waitpid(mPid, &status, 0) < 0 && errno == EINTR) {
   }
-  XCloseDisplay(display);
+  mPid = -1;
 }
 
 XvfbServer::~XvfbServer() {

@@ -1,6 +1,6 @@
 #pragma once
-// A private X server for window tests: Xvfb on a display number it picks itself among the free
-// ones, so parallel test processes never collide; stopped when the object goes.
+// A private X server for window tests: Xvfb on a free display number, stopped when the object
+// goes. Parallel test processes each find their own.
 
 #include <string>
 #include <sys/types.h>
@@ -15,6 +15,9 @@ class XvfbServer {
 public:
   static constexpr const char* kScreen = "1280x1024x24";
   static constexpr int kStartTimeoutMs = 10000;
+  static constexpr int kFirstDisplay = 100; // display numbers tried: 100 to 1099
+  static constexpr int kDisplaySpan = 1000;
+  static constexpr int kAttempts = 20;
 
   /** Starts the server and waits until it accepts connections; see Running() and Error(). */
   XvfbServer();
@@ -35,6 +38,10 @@ public:
   bool Xdotool(const std::vector<std::string>& args, std::string& error) const;
 
 private:
+  /** Starts Xvfb on display `number`; on success sets mDisplayName, else mError. */
+  void Start(const std::string& program, int number);
+  void Stop();
+
   pid_t mPid = -1;
   std::string mDisplayName;
   std::string mError;

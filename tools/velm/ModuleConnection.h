@@ -1,7 +1,7 @@
 #pragma once
 // One plug-in module as a host holds it: loaded, started with the host's services, and
-// registered into the host's collection. Shared by every instance made from it; unloaded (after
-// ACFShutdown) when the program ends.
+// registered into the host's collection. Shared by every instance made from it; shut down
+// (ACFShutdown) when the program ends.
 
 #include <memory>
 #include <mutex>

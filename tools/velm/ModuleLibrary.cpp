@@ -29,7 +29,9 @@ ModuleLibrary::~ModuleLibrary() {
 
 bool ModuleLibrary::Load(const std::string& path, std::string& error) {
   mPath = path;
-  mHandle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+  // Kept mapped after dlclose, as hosts commonly keep modules: a library the module brings in
+  // (pixman, through cairo) holds global state that would turn into a leak if it were unmapped.
+  mHandle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
   if (!mHandle) {
     const char* reason = dlerror();
     error = "cannot load the module '" + path + "': " + (reason ? reason : "unknown reason");

@@ -1,8 +1,5 @@
 #include "X11Canvas.h"
 
-#include <algorithm>
-#include <cmath>
-
 #include <cairo-xlib.h>
 
 namespace iplug::igraphics {
@@ -53,24 +50,14 @@ cairo_t* X11Canvas::BeginPaint(const X11Rect& area) {
   return cr;
 }
 
-void X11Canvas::Present(const X11Rect& area) {
-  const int x0 = std::max(0, static_cast<int>(std::floor(area.x * mScale)));
-  const int y0 = std::max(0, static_cast<int>(std::floor(area.y * mScale)));
-  const int x1 = std::min(mWidthPx, static_cast<int>(std::ceil((area.x + area.w) * mScale)));
-  const int y1 = std::min(mHeightPx, static_cast<int>(std::ceil((area.y + area.h) * mScale)));
-  if (x1 <= x0 || y1 <= y0) return;
+void X11Canvas::Present() {
   cairo_surface_flush(mImage);
   cairo_surface_mark_dirty(mPixels); // written through mImage, not through this surface
-  // The source is a sub-surface of exactly the area: with the whole image as the source of a
-  // partial copy, cairo-xlib leaks a little memory on every copy.
-  cairo_surface_t* part = cairo_surface_create_for_rectangle(mPixels, x0, y0, x1 - x0, y1 - y0);
   cairo_t* cr = cairo_create(mWindow);
   cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-  cairo_set_source_surface(cr, part, x0, y0);
-  cairo_rectangle(cr, x0, y0, x1 - x0, y1 - y0);
-  cairo_fill(cr);
+  cairo_set_source_surface(cr, mPixels, 0, 0);
+  cairo_paint(cr);
   cairo_destroy(cr);
-  cairo_surface_destroy(part);
   cairo_surface_flush(mWindow);
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 // The drawing surface of a window: an image surface that the client draws on in points (device
 // scale = screen scale), copied pixel for pixel onto a cairo-xlib surface of the window, which
-// converts to whatever visual the window has.
+// converts to whatever visual the window has. The copy is always of the whole image: cairo-xlib
+// (1.16) leaks memory on every copy of part of an image, and a whole copy of the largest editor
+// window costs about a millisecond.
 
 #include <X11/Xlib.h>
 #include <cairo.h>
@@ -23,8 +25,8 @@ public:
 
   /** A drawing context on the image in window points, clipped to `area`. Destroy after use. */
   cairo_t* BeginPaint(const X11Rect& area);
-  /** Copies `area` (points, widened to whole pixels) from the image onto the window. */
-  void Present(const X11Rect& area);
+  /** Copies the image onto the window. */
+  void Present();
   /** The whole image in points. */
   X11Rect Bounds() const;
 

@@ -214,7 +214,7 @@ void X11View::Impl::PaintAndPresent(const X11Rect& area) {
   cairo_t* cr = canvas->BeginPaint(area);
   client.OnPaint(cr, area);
   cairo_destroy(cr);
-  canvas->Present(area);
+  canvas->Present();
 }
 
 void X11View::Impl::ApplyPixelSize() {

@@ -57,7 +57,7 @@ void X11View::Impl::HandleEvent(XEvent& event) {
       if (needsFullPaint)
         PaintAndPresent(canvas->Bounds());
       else
-        canvas->Present(canvas->Bounds());
+        canvas->Present();
     }
     break;
   case ButtonPress:
