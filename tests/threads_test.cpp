@@ -10,6 +10,8 @@
 #include <gtest/gtest.h>
 
 #include "IPlugAAX.h"
+#include "IPlugAPIBase.h"
+#include "IPlugQueue.h"
 #include "ReferenceFigures.h"
 #include "VELM.h"
 
@@ -73,6 +75,46 @@ TEST(Threads, ParameterChangesWhileRendering) {
       ASSERT_TRUE(std::isfinite(outL[i]) && std::isfinite(outR[i]));
   }
   changer.join();
+}
+
+} // namespace
+
+namespace {
+
+// Host changes may arrive on more than one host thread; none may be torn or lost while the
+// editor's thread drains the queue.
+TEST(Threads, HostQueueTakesSeveralProducersWithoutTearing) {
+  constexpr int kProducers = 3;
+  constexpr int kPerProducer = 20000;
+  iplug::IPlugQueue<iplug::ParamTuple, 512> queue;
+  std::atomic<int> producersDone{0};
+  std::vector<std::thread> producers;
+  for (int p = 0; p < kProducers; ++p)
+    producers.emplace_back([&, p] {
+      for (int i = 0; i < kPerProducer; ++i)
+        while (!queue.Push(iplug::ParamTuple{p, static_cast<double>(i)}))
+          std::this_thread::yield();
+      producersDone.fetch_add(1);
+    });
+
+  std::vector<int> next(kProducers, 0); // each producer's values arrive in order
+  int received = 0;
+  iplug::ParamTuple item;
+  while (received < kProducers * kPerProducer) {
+    if (!queue.Pop(item)) {
+      std::this_thread::yield();
+      continue;
+    }
+    ASSERT_GE(item.idx, 0);
+    ASSERT_LT(item.idx, kProducers);
+    ASSERT_EQ(item.value, next[item.idx]);
+    ++next[item.idx];
+    ++received;
+  }
+  for (auto& t : producers)
+    t.join();
+  EXPECT_FALSE(queue.Pop(item));
+  EXPECT_EQ(producersDone.load(), kProducers);
 }
 
 } // namespace
