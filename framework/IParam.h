@@ -44,7 +44,8 @@ public:
   void InitInt(const char* name, int defaultVal, int minVal, int maxVal, const char* label = "",
                int flags = 0, const char* group = "");
 
-  /** Stepped rounding (halfway away from zero), then the clamp to the range (NaN gives the minimum). */
+  /** Stepped rounding (halfway away from zero), then the clamp to the range (NaN gives the
+   * minimum). */
   double Constrain(double value) const;
 
   /** Plain value -> normalized 0..1 (the value is constrained first, the result clamped). */

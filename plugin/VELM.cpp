@@ -30,33 +30,35 @@ constexpr double kAlternatingOffset = 1e-15;
 constexpr uint64_t kExponentMask = 0x7FF0000000000000ull;
 
 // True for +-0 and subnormal values: a biased exponent of 0.
-bool IsZeroOrSubnormal(double x) { return (std::bit_cast<uint64_t>(x) & kExponentMask) == 0; }
+bool IsZeroOrSubnormal(double x) {
+  return (std::bit_cast<uint64_t>(x) & kExponentMask) == 0;
+}
 
 const iplug::Config kConfig{
-    kNumParams,                       // parameter count
-    1,                                // preset count
-    "1-1 2-2",                        // channel I/O: mono to mono, stereo to stereo
-    "VELM",                           // plug-in name
-    "VELM",                           // product name
-    "Orvalen",                        // maker name
-    0x10000,                          // version 1.0.0
-    iplug::FourCharCode("VEL1"),      // unique ID
-    iplug::FourCharCode("Orvl"),      // maker code
-    0,                                // latency, samples
-    false,                            // MIDI in
-    false,                            // MIDI out
-    false,                            // MPE
-    false,                            // own state chunks
-    iplug::kEffect,                   // plug-in type
-    true,                             // has editor
-    240,                              // editor width
-    657,                              // editor height
-    120,                              // minimum editor width
-    480,                              // maximum editor width
-    328,                              // minimum editor height
-    1314,                             // maximum editor height
-    false,                            // host may resize the editor
-    VELM_BUNDLE_ID,                   // bundle identifier (from the build)
+    kNumParams,                  // parameter count
+    1,                           // preset count
+    "1-1 2-2",                   // channel I/O: mono to mono, stereo to stereo
+    "VELM",                      // plug-in name
+    "VELM",                      // product name
+    "Orvalen",                   // maker name
+    0x10000,                     // version 1.0.0
+    iplug::FourCharCode("VEL1"), // unique ID
+    iplug::FourCharCode("Orvl"), // maker code
+    0,                           // latency, samples
+    false,                       // MIDI in
+    false,                       // MIDI out
+    false,                       // MPE
+    false,                       // own state chunks
+    iplug::kEffect,              // plug-in type
+    true,                        // has editor
+    240,                         // editor width
+    657,                         // editor height
+    120,                         // minimum editor width
+    480,                         // maximum editor width
+    328,                         // minimum editor height
+    1314,                        // maximum editor height
+    false,                       // host may resize the editor
+    VELM_BUNDLE_ID,              // bundle identifier (from the build)
 };
 
 } // namespace
@@ -127,19 +129,13 @@ void LayoutEditor(IGraphics* ui) {
 } // namespace
 // ================================================================================ End of editor
 
-const iplug::Config& VELM::GetConfig() { return kConfig; }
+const iplug::Config& VELM::GetConfig() {
+  return kConfig;
+}
 
 VELM::VELM(const iplug::InstanceInfo& info) : IPlugAAX(info, kConfig) {
-  for (int i = 0; i < kNumParams; ++i) {
-    const ParamSpec& spec = kParamTable[i];
-    if (spec.kind == iplug::IParam::kTypeInt)
-      GetParam(i)->InitInt(spec.name, static_cast<int>(spec.defaultValue),
-                           static_cast<int>(spec.minValue), static_cast<int>(spec.maxValue),
-                           spec.label);
-    else
-      GetParam(i)->InitDouble(spec.name, spec.defaultValue, spec.minValue, spec.maxValue,
-                              spec.step, spec.label);
-  }
+  for (int i = 0; i < kNumParams; ++i)
+    InitParamFromSpec(*GetParam(i), kParamTable[i]);
 
   // Control values of the defaults, so the first block (and the first reset) sees defined values.
   for (int i = 0; i < kNumParams; ++i)
@@ -153,8 +149,7 @@ VELM::VELM(const iplug::InstanceInfo& info) : IPlugAAX(info, kConfig) {
 VELM::~VELM() = default;
 
 void VELM::OnParamChange(int paramIdx) {
-  if (paramIdx < 0 || paramIdx >= kNumParams)
-    return;
+  if (paramIdx < 0 || paramIdx >= kNumParams) return;
   const double v = GetParam(paramIdx)->Value();
   switch (paramIdx) {
   case kAmount:
@@ -187,8 +182,7 @@ void VELM::ProcessBlock(double** inputs, double** outputs, int nFrames) {
   const double sampleRate = GetSampleRate();
   mStageLeft.Calc(sampleRate);
   mStageRight.Calc(sampleRate);
-  if (nFrames < 1)
-    return;
+  if (nFrames < 1) return;
 
   const double* inL = inputs[0];
   const double* inR = inputs[1];
@@ -212,8 +206,7 @@ void VELM::ProcessBlock(double** inputs, double** outputs, int nFrames) {
     offset = -o;
 
     s = mAmountTarget.load(std::memory_order_relaxed) * gain + s * pole;
-    if (IsZeroOrSubnormal(s))
-      s = 0.0;
+    if (IsZeroOrSubnormal(s)) s = 0.0;
 
     const double xL = inL[i];
     const double xR = inR[i];
@@ -250,7 +243,9 @@ void VELM::ProcessBlock(double** inputs, double** outputs, int nFrames) {
   mAmountCurrent = s;
 }
 
-const iplug::Config& GetPlugConfig() { return kConfig; }
+const iplug::Config& GetPlugConfig() {
+  return kConfig;
+}
 
 iplug::IPlugAAX* MakePlug(const iplug::InstanceInfo& info) {
   // Constructed one at a time across threads; the mutex lives until the module unloads.

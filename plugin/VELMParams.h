@@ -23,3 +23,13 @@ inline constexpr ParamSpec kParamTable[kNumParams] = {
     {"Volume", iplug::IParam::kTypeDouble, 0.0, -18.0, 18.0, 0.1, "dB"},
     {"Bypass", iplug::IParam::kTypeInt, 1.0, 0.0, 1.0, 1.0, ""},
 };
+
+/** Initialises a parameter from its table entry: InitInt for integers, InitDouble otherwise. */
+inline void InitParamFromSpec(iplug::IParam& param, const ParamSpec& spec) {
+  if (spec.kind == iplug::IParam::kTypeInt)
+    param.InitInt(spec.name, static_cast<int>(spec.defaultValue), static_cast<int>(spec.minValue),
+                  static_cast<int>(spec.maxValue), spec.label);
+  else
+    param.InitDouble(spec.name, spec.defaultValue, spec.minValue, spec.maxValue, spec.step,
+                     spec.label);
+}

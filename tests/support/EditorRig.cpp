@@ -78,16 +78,8 @@ uint32_t PngPixel(const fs::path& file, int x, int y) {
 }
 
 RecordingPlug::RecordingPlug() : IGEditorDelegate(VELM::GetConfig()) {
-  for (int i = 0; i < kNumParams; ++i) {
-    const ParamSpec& spec = kParamTable[i];
-    if (spec.kind == iplug::IParam::kTypeInt)
-      GetParam(i)->InitInt(spec.name, static_cast<int>(spec.defaultValue),
-                           static_cast<int>(spec.minValue), static_cast<int>(spec.maxValue),
-                           spec.label);
-    else
-      GetParam(i)->InitDouble(spec.name, spec.defaultValue, spec.minValue, spec.maxValue, spec.step,
-                              spec.label);
-  }
+  for (int i = 0; i < kNumParams; ++i)
+    InitParamFromSpec(*GetParam(i), kParamTable[i]);
   const VELM reference{iplug::InstanceInfo{}};
   mLayoutFunc = reference.mLayoutFunc;
   const iplug::Config& config = VELM::GetConfig();

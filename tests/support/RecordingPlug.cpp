@@ -42,16 +42,8 @@ void Log(const std::string& line) {
 } // namespace
 
 RecordingPlug::RecordingPlug(const iplug::InstanceInfo& info) : IPlugAAX(info, kTestConfig) {
-  for (int i = 0; i < kNumParams; ++i) {
-    const ParamSpec& spec = kParamTable[i];
-    if (spec.kind == iplug::IParam::kTypeInt)
-      GetParam(i)->InitInt(spec.name, static_cast<int>(spec.defaultValue),
-                           static_cast<int>(spec.minValue), static_cast<int>(spec.maxValue),
-                           spec.label);
-    else
-      GetParam(i)->InitDouble(spec.name, spec.defaultValue, spec.minValue, spec.maxValue, spec.step,
-                              spec.label);
-  }
+  for (int i = 0; i < kNumParams; ++i)
+    InitParamFromSpec(*GetParam(i), kParamTable[i]);
 }
 
 std::string RecordingPlug::Values() const {
