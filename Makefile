@@ -30,10 +30,14 @@ bench: build
 	bash scripts/bench.sh $(BUILD)
 
 asan:
-	$(MAKE) test BUILD=build-asan CMAKE_FLAGS="-DVELM_SANITIZE=address,undefined -DCMAKE_BUILD_TYPE=Debug"
+	$(MAKE) test BUILD=build-asan CMAKE_FLAGS="-DVELM_SANITIZE=address,undefined -DCMAKE_BUILD_TYPE=Debug -DVELM_BUILD_BENCH=OFF"
+
+# Only the threaded test programs (label "threads") are built and run under ThreadSanitizer.
+TSAN_TARGETS = velm_core_thread_tests velm_host_thread_tests
 
 tsan:
-	$(MAKE) build BUILD=build-tsan CMAKE_FLAGS="-DVELM_SANITIZE=thread -DCMAKE_BUILD_TYPE=RelWithDebInfo"
+	$(MAKE) configure BUILD=build-tsan CMAKE_FLAGS="-DVELM_SANITIZE=thread -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELM_BUILD_BENCH=OFF"
+	cmake --build build-tsan -j$(JOBS) --target $(TSAN_TARGETS)
 	ctest --test-dir build-tsan --output-on-failure -j$(JOBS) -L threads
 
 format:
