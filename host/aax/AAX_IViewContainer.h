@@ -17,9 +17,13 @@ enum AAX_EModifiers : uint32_t {
 
 class AAX_IViewContainer {
 public:
-  /** Offers a press on a parameter's control to the host: AAX_SUCCESS when the host took it. */
+  /**
+   * Offers a press on a parameter's control to the host first. AAX_SUCCESS (0) when the host took
+   * it (the editor then does nothing with the press); any other answer lets the editor go on.
+   */
   virtual AAX_Result HandleParameterMouseDown(const char* identifier, uint32_t modifiers) = 0;
-  /** Asks the host to resize the window that holds the view (window points). */
+  /** Asks the host to resize the window that holds the view: vert = height, horz = width, in
+   *  window points. Called only when the size changes. */
   virtual AAX_Result SetViewSize(const AAX_Point& size) = 0;
 
 protected:
