@@ -36,7 +36,7 @@ private:
   // Rate terms (depend on F only)
   double mF = 0.0;
   double mF2 = 0.0;
-  double mMuTerm = 0.0; // -mu * F
+  double mMuTerm = 0.0;                        // -mu * F
   double mA0P2 = 0.0, mA0P1 = 0.0, mA0Q = 0.0; // coefficients of a0 / F
   double mA2P2 = 0.0, mA2P1 = 0.0, mA2Q = 0.0; // coefficients of a2 / F
 };

@@ -5,9 +5,15 @@
 namespace iplug {
 
 namespace {
-int Major(int version) { return (version >> 16) & 0xFFFF; }
-int Minor(int version) { return (version >> 8) & 0xFF; }
-int Patch(int version) { return version & 0xFF; }
+int Major(int version) {
+  return (version >> 16) & 0xFFFF;
+}
+int Minor(int version) {
+  return (version >> 8) & 0xFF;
+}
+int Patch(int version) {
+  return version & 0xFF;
+}
 } // namespace
 
 void GetVersionStr(int version, char* buf, int bufSize) {

@@ -25,8 +25,7 @@ bool IByteChunk::PutDouble(double value) {
 }
 
 bool IByteChunk::PutBytes(const void* data, int size) {
-  if (size <= 0)
-    return size == 0;
+  if (size <= 0) return size == 0;
   try {
     const auto* p = static_cast<const uint8_t*>(data);
     mBytes.insert(mBytes.end(), p, p + size);
@@ -37,8 +36,7 @@ bool IByteChunk::PutBytes(const void* data, int size) {
 }
 
 int IByteChunk::GetDouble(double& value, int pos) const {
-  if (pos < 0 || static_cast<int64_t>(pos) + 8 > Size())
-    return -1;
+  if (pos < 0 || static_cast<int64_t>(pos) + 8 > Size()) return -1;
   value = LoadDoubleLE(mBytes.data() + pos);
   return pos + 8;
 }

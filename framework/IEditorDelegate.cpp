@@ -22,8 +22,7 @@ void IEditorDelegate::SendParameterValueFromUI(int paramIdx, double normalizedVa
 }
 
 bool IEditorDelegate::EditorResizeFromUI(int viewWidth, int viewHeight, bool needsPlatformResize) {
-  if (needsPlatformResize)
-    return EditorResize(viewWidth, viewHeight);
+  if (needsPlatformResize) return EditorResize(viewWidth, viewHeight);
   return true;
 }
 

@@ -70,8 +70,8 @@ public:
   }
 
   struct EditorState {
-    int width = 0;        // editor units
-    int height = 0;       // editor units
+    int width = 0;  // editor units
+    int height = 0; // editor units
     float drawScale = 0.f;
   };
   const EditorState& GetRememberedEditorState() const { return mRememberedEditor; }

@@ -26,8 +26,7 @@ double IParam::ShapeLinear::ValueToNormalized(double value, const IParam& param)
 void IParam::InitDouble(const char* name, double defaultVal, double minVal, double maxVal,
                         double step, const char* label, int flags, const char* group,
                         const ShapeLinear& shape, EParamUnit, void*) {
-  if (mType == kTypeNone)
-    mType = kTypeDouble;
+  if (mType == kTypeNone) mType = kTypeDouble;
 
   CopyField(mName, name, sizeof mName);
   CopyField(mLabel, label, sizeof mLabel);
@@ -51,15 +50,13 @@ void IParam::InitDouble(const char* name, double defaultVal, double minVal, doub
 
 void IParam::InitInt(const char* name, int defaultVal, int minVal, int maxVal, const char* label,
                      int flags, const char* group) {
-  if (mType == kTypeNone)
-    mType = kTypeInt;
+  if (mType == kTypeNone) mType = kTypeInt;
   InitDouble(name, defaultVal, minVal, maxVal, 1.0, label, flags | kFlagStepped, group);
 }
 
 double IParam::Constrain(double value) const {
   double v = value;
-  if (GetStepped())
-    v = std::round(v / mStep) * mStep;
+  if (GetStepped()) v = std::round(v / mStep) * mStep;
   v = std::max(mMin, v);
   return std::min(mMax, v);
 }
@@ -75,8 +72,7 @@ double IParam::FromNormalized(double normalized) const {
 
 void IParam::GetDisplay(double value, bool normalized, std::string& text, bool) const {
   double v = normalized ? FromNormalized(value) : value;
-  if (v == 0.0)
-    v = 0.0; // negative zero shows as zero
+  if (v == 0.0) v = 0.0; // negative zero shows as zero
 
   char buf[MAX_PARAM_DISPLAY_LEN];
   if (mDisplayPrecision == 0 && std::isfinite(v) && std::fabs(v) < 2147483647.0)

@@ -16,8 +16,7 @@ std::vector<std::string> Split(const std::string& text, char sep, bool skipEmpty
   std::string part;
   std::istringstream in(text);
   while (std::getline(in, part, sep))
-    if (!skipEmpty || !part.empty())
-      parts.push_back(part);
+    if (!skipEmpty || !part.empty()) parts.push_back(part);
   return parts;
 }
 
@@ -28,14 +27,15 @@ void ParseBuses(const std::string& text, std::vector<int>& buses) {
       nChans = kWildcardChannels;
     else if (std::sscanf(token.c_str(), "%d", &nChans) != 1)
       nChans = 0;
-    if (nChans != 0)
-      buses.push_back(nChans);
+    if (nChans != 0) buses.push_back(nChans);
   }
 }
 
 } // namespace
 
-int IOConfig::NInChans() const { return std::accumulate(inputBuses.begin(), inputBuses.end(), 0); }
+int IOConfig::NInChans() const {
+  return std::accumulate(inputBuses.begin(), inputBuses.end(), 0);
+}
 int IOConfig::NOutChans() const {
   return std::accumulate(outputBuses.begin(), outputBuses.end(), 0);
 }
@@ -58,8 +58,8 @@ void IPlugProcessor::ProcessBlock(double** inputs, double** outputs, int nFrames
 }
 
 int IPlugProcessor::ParseChannelIOStr(const char* IOStr, std::vector<IOConfig>& channelIOList,
-                                      int& totalNInChans, int& totalNOutChans,
-                                      int& totalNInBuses, int& totalNOutBuses) {
+                                      int& totalNInChans, int& totalNOutChans, int& totalNInBuses,
+                                      int& totalNOutBuses) {
   channelIOList.clear();
   totalNInChans = totalNOutChans = totalNInBuses = totalNOutBuses = 0;
 
@@ -67,8 +67,7 @@ int IPlugProcessor::ParseChannelIOStr(const char* IOStr, std::vector<IOConfig>& 
     IOConfig cfg;
     const size_t dash = cfgText.find('-');
     ParseBuses(cfgText.substr(0, dash), cfg.inputBuses);
-    if (dash != std::string::npos)
-      ParseBuses(cfgText.substr(dash + 1), cfg.outputBuses);
+    if (dash != std::string::npos) ParseBuses(cfgText.substr(dash + 1), cfg.outputBuses);
 
     totalNInChans = std::max(totalNInChans, cfg.NInChans());
     totalNOutChans = std::max(totalNOutChans, cfg.NOutChans());
@@ -100,7 +99,9 @@ double* IPlugProcessor::ChannelBuffer(bool input, int ch) {
   return (input ? mInPtrs : mOutPtrs)[ch];
 }
 
-void IPlugProcessor::ProcessBuffers(int nFrames) { ProcessBlock(mInPtrs, mOutPtrs, nFrames); }
+void IPlugProcessor::ProcessBuffers(int nFrames) {
+  ProcessBlock(mInPtrs, mOutPtrs, nFrames);
+}
 
 void IPlugProcessor::PassThroughBuffers(int nFrames) {
   const int n = std::clamp(nFrames, 0, kMaxBufferFrames);

@@ -30,8 +30,7 @@ public:
       const size_t seq = slot.sequence.load(std::memory_order_acquire);
       const intptr_t diff = static_cast<intptr_t>(seq) - static_cast<intptr_t>(pos);
       if (diff == 0) {
-        if (mWrite.compare_exchange_weak(pos, pos + 1, std::memory_order_relaxed))
-          break;
+        if (mWrite.compare_exchange_weak(pos, pos + 1, std::memory_order_relaxed)) break;
       } else if (diff < 0) {
         return false; // full
       } else {
@@ -49,8 +48,7 @@ public:
     const size_t pos = mRead.load(std::memory_order_relaxed);
     Slot& slot = mSlots[pos & kMask];
     const size_t seq = slot.sequence.load(std::memory_order_acquire);
-    if (seq != pos + 1)
-      return false; // empty, or the next entry is still being written
+    if (seq != pos + 1) return false; // empty, or the next entry is still being written
     item = slot.item;
     slot.sequence.store(pos + Capacity, std::memory_order_release);
     mRead.store(pos + 1, std::memory_order_relaxed);

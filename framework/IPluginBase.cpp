@@ -37,8 +37,7 @@ void IPluginBase::GetPluginVersionStr(std::string& text) const {
 
 bool IPluginBase::SerializeParams(IByteChunk& chunk) const {
   for (int i = 0; i < NParams(); ++i)
-    if (!chunk.PutDouble(GetParam(i)->Value()))
-      return false;
+    if (!chunk.PutDouble(GetParam(i)->Value())) return false;
   return true;
 }
 
@@ -47,11 +46,9 @@ int IPluginBase::UnserializeParams(const IByteChunk& chunk, int startPos) {
   for (int i = 0; i < NParams() && pos >= 0; ++i) {
     double v = 0.0;
     pos = chunk.GetDouble(v, pos);
-    if (pos < 0)
-      v = 0.0;
+    if (pos < 0) v = 0.0;
     // A NaN or infinity would pass the clamp; such a value is not a setting, so skip it.
-    if (std::isfinite(v))
-      GetParam(i)->Set(v);
+    if (std::isfinite(v)) GetParam(i)->Set(v);
   }
   OnParamReset();
   return pos;
@@ -68,8 +65,7 @@ bool IPluginBase::CompareState(const uint8_t* data, int dataSize, int startPos) 
     const float stored = static_cast<float>(LoadDoubleLE(data + offset));
     const float current = static_cast<float>(GetParam(i)->Value());
     const double diff = static_cast<double>(std::fabs(current - stored));
-    if (!(diff < kCompareTolerance))
-      equal = false;
+    if (!(diff < kCompareTolerance)) equal = false;
   }
   return equal;
 }

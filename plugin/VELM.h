@@ -44,10 +44,10 @@ private:
   std::atomic<int32_t> mEngaged{1};       // 1: processed signal, 0: input
 
   // Audio-thread state.
-  double mAmountCurrent = 0.0;                 // smoothed drive s
-  double mSmoothPole = 0.9741597847140443;     // one-pole smoother at 48 kHz
-  double mSmoothGain = 0.025840215285955703;   // 1 - pole
-  double mAlternatingOffset = 1e-15;           // sign flips every frame
+  double mAmountCurrent = 0.0;               // smoothed drive s
+  double mSmoothPole = 0.9741597847140443;   // one-pole smoother at 48 kHz
+  double mSmoothGain = 0.025840215285955703; // 1 - pole
+  double mAlternatingOffset = 1e-15;         // sign flips every frame
   dsp::EnhancerStage mStageLeft;
   dsp::EnhancerStage mStageRight;
 };
