@@ -7,7 +7,7 @@
 
 #include "EnhancerStage.h"
 #include "IPlugAAX.h"
-#include "VELMParams.h"
+#include "ParamInit.h"
 
 class VELM final : public iplug::IPlugAAX {
 public:

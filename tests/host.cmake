@@ -28,7 +28,7 @@ velm_add_test(velm_host_module_tests
 add_library(velm_host_recording_plug STATIC support/RecordingPlug.cpp)
 target_include_directories(velm_host_recording_plug PUBLIC
   ${CMAKE_CURRENT_SOURCE_DIR}/support ${PROJECT_SOURCE_DIR}/plugin)
-target_link_libraries(velm_host_recording_plug PUBLIC velm_host)
+target_link_libraries(velm_host_recording_plug PUBLIC velm_host velm_plugin_tables)
 
 velm_add_test(velm_host_binding_tests
   SOURCES

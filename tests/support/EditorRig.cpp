@@ -8,7 +8,7 @@
 #include "IControl.h"
 #include "ResourceLookup.h"
 #include "VELM.h"
-#include "VELMParams.h"
+#include "ParamInit.h"
 #include "drawing/Stb.h"
 
 namespace velmtest {

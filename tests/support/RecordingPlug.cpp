@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "VELMParams.h"
+#include "ParamInit.h"
 
 RecordingLog* RecordingPlug::log = nullptr;
 
