@@ -5,9 +5,9 @@
 #include <atomic>
 #include <cstdint>
 
-#include "EnhancerStage.h"
 #include "IPlugAAX.h"
 #include "ParamInit.h"
+#include "StereoEnhancer.h"
 
 class VELM final : public iplug::IPlugAAX {
 public:
@@ -48,6 +48,6 @@ private:
   double mSmoothPole = 0.9741597847140443;   // one-pole smoother at 48 kHz
   double mSmoothGain = 0.025840215285955703; // 1 - pole
   double mAlternatingOffset = 1e-15;         // sign flips every frame
-  dsp::EnhancerStage mStageLeft;
-  dsp::EnhancerStage mStageRight;
+  // The left and right enhancer stages, run together (they share their smoothed controls).
+  dsp::StereoEnhancer mStages;
 };
