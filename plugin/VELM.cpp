@@ -18,9 +18,6 @@ constexpr double kPercent = 100.0;
 // The drive smoother's time constant is 0.005 / (2 pi) seconds at every rate.
 constexpr double kTwoPi = 6.283185307179586;
 constexpr double kSmoothSeconds = 0.005;
-// A tiny offset, alternating in sign every frame, subtracted from the dry path and added to
-// the output.
-constexpr double kAlternatingOffset = 1e-15;
 
 const iplug::Config kConfig{
     kNumParams,                  // parameter count

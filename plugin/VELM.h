@@ -43,11 +43,15 @@ private:
   std::atomic<double> mVolumeGain{1.0};   // linear output gain
   std::atomic<int32_t> mEngaged{1};       // 1: processed signal, 0: input
 
+  // A tiny offset, alternating in sign every frame, subtracted from the dry path and added to
+  // the output.
+  static constexpr double kAlternatingOffset = 1e-15;
+
   // Audio-thread state.
-  double mAmountCurrent = 0.0;               // smoothed drive s
-  double mSmoothPole = 0.9741597847140443;   // one-pole smoother at 48 kHz
-  double mSmoothGain = 0.025840215285955703; // 1 - pole
-  double mAlternatingOffset = 1e-15;         // sign flips every frame
+  double mAmountCurrent = 0.0;                    // smoothed drive s
+  double mSmoothPole = 0.9741597847140443;        // one-pole smoother at 48 kHz
+  double mSmoothGain = 0.025840215285955703;      // 1 - pole
+  double mAlternatingOffset = kAlternatingOffset; // sign flips every frame
   // The left and right enhancer stages, run together (they share their smoothed controls).
   dsp::StereoEnhancer mStages;
 };

@@ -103,12 +103,12 @@ double VariedSample(int i, int channel, double sampleRate, std::mt19937& engine)
 }
 
 // Settings for the block starting at frame `i`: the drive and the second control glide all the
-// time; Mix, Volume and Bypass step through their ranges. Every seventh second holds Amount 0
-// and Area 100 % so that p and q decay all the way.
+// time; Mix, Volume and Bypass step through their ranges. Three seconds in every seven hold
+// Amount 0 and Area 100 % so that p and q decay all the way.
 Settings VariedSettings(int i, double sampleRate) {
   const double t = i / sampleRate; // seconds
   const int second = static_cast<int>(t);
-  if (second % 7 == 6) return {0.0, 100.0, 100.0, 0.0, 1.0};
+  if (second % 7 >= 4) return {0.0, 100.0, 100.0, 0.0, 1.0};
   const double mixes[] = {100.0, 50.0, 0.0, 100.0, 80.0, 100.0};
   const double volumes[] = {0.0, 18.0, -18.0, 6.0, 0.0, -3.0};
   const int step = static_cast<int>(t * 3.0) % 6;
@@ -117,10 +117,25 @@ Settings VariedSettings(int i, double sampleRate) {
           volumes[step], bypass};
 }
 
+// A loud first half second, then one full-scale frame and silence: the filter state decays
+// through the subnormal range about 6.3 s later.
+double ImpulseDecaySample(int i, int channel, double sampleRate, std::mt19937& engine) {
+  const int loudFrames = static_cast<int>(sampleRate / 2);
+  if (i < loudFrames) return VariedSample(i, channel, sampleRate, engine);
+  return i == loudFrames ? 1.0 : 0.0;
+}
+
+Settings ImpulseDecaySettings(int i, double sampleRate) {
+  return i < sampleRate ? Settings{10.0, 0.0, 100.0, 0.0, 1.0}
+                        : Settings{0.0, 100.0, 100.0, 0.0, 1.0};
+}
+
 struct RenderCase {
   double sampleRate;
   int blockFrames;
   int nFrames;
+  double (*sample)(int i, int channel, double sampleRate, std::mt19937& engine) = VariedSample;
+  Settings (*settings)(int i, double sampleRate) = VariedSettings;
 };
 
 std::string Describe(const RenderCase& c) {
@@ -136,15 +151,15 @@ int CountFloatMismatches(const RenderCase& c, std::string& first) {
   std::vector<double> in[2] = {std::vector<double>(c.nFrames), std::vector<double>(c.nFrames)};
   for (int i = 0; i < c.nFrames; ++i)
     for (int ch = 0; ch < 2; ++ch)
-      in[ch][i] = VariedSample(i, ch, c.sampleRate, engine);
+      in[ch][i] = c.sample(i, ch, c.sampleRate, engine);
   std::vector<double> out[2] = {std::vector<double>(c.nFrames), std::vector<double>(c.nFrames)};
 
-  HostedPlug hosted(c.sampleRate, VariedSettings(0, c.sampleRate));
+  HostedPlug hosted(c.sampleRate, c.settings(0, c.sampleRate));
   Model model(c.sampleRate, hosted.Plug().GetAmountTarget());
   int mismatches = 0;
   for (int start = 0; start < c.nFrames; start += c.blockFrames) {
     const int n = std::min(c.blockFrames, c.nFrames - start);
-    hosted.Apply(VariedSettings(start, c.sampleRate));
+    hosted.Apply(c.settings(start, c.sampleRate));
     hosted.Process(in, out, start, n);
     const velmtest::ReferenceControls k = hosted.Controls();
     for (int i = start; i < start + n; ++i) {
@@ -183,6 +198,20 @@ TEST_P(FastPath, SameFloatOutputAsThePlainModel) {
   const RenderCase cases[] = {
       {48000.0, 512, 48000 * 15},   {44100.0, 1, 44100 * 3},   {96000.0, 64, 96000 * 3},
       {192000.0, 4096, 192000 * 2}, {22050.0, 333, 22050 * 8}, {48000.0, 8192, 48000 * 3},
+  };
+  for (const RenderCase& c : cases) {
+    std::string first;
+    EXPECT_EQ(CountFloatMismatches<velmtest::ScalarAudioPath>(c, first), 0)
+        << Describe(c) << "; first: " << first;
+  }
+}
+
+TEST_P(FastPath, SameFloatOutputThroughDecaysToZero) {
+  // Flushed here, plain in the model: the drive and the second control decay to zero after loud
+  // input, and the filter state after an impulse decays through the subnormal range.
+  const RenderCase cases[] = {
+      {48000.0, 512, 48000 * 8, ImpulseDecaySample, ImpulseDecaySettings},
+      {44100.0, 100, 44100 * 8, ImpulseDecaySample, ImpulseDecaySettings},
   };
   for (const RenderCase& c : cases) {
     std::string first;
