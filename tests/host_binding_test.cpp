@@ -12,11 +12,12 @@
 
 #include "AAX_CEffectGUI_IPLUG.h"
 #include "ChunkRecord.h"
+#include "FixedTransport.h"
 #include "RecordingAutomationDelegate.h"
 #include "RecordingController.h"
 #include "RecordingPlug.h"
-#include "RenderContextBuilder.h"
 
+using hostkit::ChunkRecord;
 using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;
 

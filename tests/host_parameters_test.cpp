@@ -7,7 +7,7 @@
 #include <cmath>
 #include <string>
 
-#include "ModuleInstance.h"
+#include "ModuleFixture.h"
 #include "RecordingAutomationDelegate.h"
 
 namespace {
@@ -56,8 +56,8 @@ std::string Text(AAX_IParameter& param, int32_t maxChars) {
 
 class HostParameters : public ::testing::Test {
 protected:
-  ModuleLoader module;
-  ModuleInstance instance{module, 2, kRate};
+  hostkit::ModuleConnection& module = BuiltModule();
+  TestInstance instance{2, kRate};
 
   AAX_IParameter& Param(const char* id) {
     AAX_IParameter* param = instance->GetParameterByID(id);
@@ -69,7 +69,6 @@ protected:
 } // namespace
 
 TEST_F(HostParameters, ListHasSixEntriesInHostOrder) {
-  ASSERT_EQ(instance.initializeResult, AAX_SUCCESS);
   int32_t count = 0;
   ASSERT_EQ(instance->GetNumberOfParameters(&count), AAX_SUCCESS);
   ASSERT_EQ(count, 6);
@@ -210,7 +209,7 @@ TEST_F(HostParameters, ValuesMapThroughEachParametersRange) {
 TEST_F(HostParameters, MasterBypassTouchesNoParameter) {
   RecordingLog log;
   RecordingAutomationDelegate automation(log);
-  ModuleInstance watched(module, 2, kRate, &automation);
+  TestInstance watched(2, kRate, &automation);
   ASSERT_EQ(watched.Set("", 1.0), AAX_SUCCESS);
   AAX_CBoolean on = 0;
   EXPECT_TRUE(watched->GetParameterByID("")->GetValueAsBool(&on));
@@ -234,8 +233,8 @@ TEST_F(HostParameters, TypedTextRoundTripsThroughShownText) {
 }
 
 TEST(HostInitialization, RefusesAMissingController) {
-  ModuleLoader module;
-  AAX_IEffectParameters* params = module.CreateEffectParametersProc()();
+  hostkit::ModuleConnection& module = BuiltModule();
+  AAX_IEffectParameters* params = module.CreateInstance();
   ASSERT_NE(params, nullptr);
   EXPECT_EQ(params->Initialize(nullptr, nullptr), AAX_ERROR_NULL_OBJECT);
   int32_t count = -1;
