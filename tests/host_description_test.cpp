@@ -10,7 +10,11 @@
 #include <vector>
 
 #include "AAX_IEffectGUI.h"
+#include "AAX_IEffectParameters.h"
+#include "ModuleLibrary.h"
 #include "ModuleSymbols.h"
+#include "RecordingDescription.h"
+#include "RecordingHostServices.h"
 
 using ::testing::ElementsAreArray;
 using ::testing::HasSubstr;

@@ -190,11 +190,12 @@ TEST_F(HostRender, MonoDeliversOneChannelOnly) {
 
 TEST_F(HostRender, NothingRendersBeforeThePrivateDataIsFetched) {
   AAX_IEffectParameters* params = module.CreateInstance();
-  RecordingController controller(kRate, AAX_eStemFormat_Stereo);
+  hostkit::ModuleController controller;
+  controller.sampleRate = kRate;
   ASSERT_EQ(params->Initialize(&controller, nullptr), AAX_SUCCESS);
-  RenderContextBuilder context(module.Component(2)); // never bound
+  hostkit::ModuleRenderContext context(*module.ComponentFor(2)); // never bound
   Block block = Signal(64);
-  context.Render(module.Component(2).processProc, block.inPtrs.data(), block.outPtrs.data(), 64);
+  context.Render(block.inPtrs.data(), block.outPtrs.data(), 64);
   EXPECT_EQ(block.out[0], std::vector<float>(64, -7.f));
   delete params;
 }
