@@ -39,8 +39,8 @@ TEST(Threads, ConcurrentMakePlugGivesCompleteIndependentInstances) {
     for (int u = 0; u < t; ++u)
       EXPECT_NE(plugs[t].get(), plugs[u].get());
     for (int i = 0; i < plugs[t]->NParams(); ++i) {
-      EXPECT_STREQ(plugs[t]->GetParam(i)->GetName(), ref::kParams[i].name);
-      EXPECT_EQ(plugs[t]->GetParam(i)->Value(), ref::kParams[i].defaultValue);
+      EXPECT_STREQ(plugs[t]->GetParam(i)->GetName(), kParamTable[i].name);
+      EXPECT_EQ(plugs[t]->GetParam(i)->Value(), kParamTable[i].defaultValue);
     }
     const VELM& velm = static_cast<const VELM&>(*plugs[t]);
     EXPECT_EQ(velm.GetAreaControl(), ref::kDefaultAreaControl);

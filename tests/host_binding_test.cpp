@@ -5,12 +5,12 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <bit>
 #include <cmath>
 #include <memory>
 #include <vector>
 
 #include "AAX_CEffectGUI_IPLUG.h"
+#include "ChunkCodec.h"
 #include "ChunkRecord.h"
 #include "FixedTransport.h"
 #include "RecordingAutomationDelegate.h"
@@ -116,13 +116,7 @@ TEST_F(HostBinding, HostChangeSetsValueThenQueuesThenCallsTheHook) {
 
 TEST_F(HostBinding, RestoreSetsAllThenHooksThenHostThenEditor) {
   Init(&automation);
-  const std::vector<double> values = {2.5, 33.3, 40, 12, 1};
-  std::vector<uint8_t> bytes;
-  for (double v : values) {
-    const uint64_t bits = std::bit_cast<uint64_t>(v);
-    for (int i = 0; i < 8; ++i)
-      bytes.push_back(static_cast<uint8_t>(bits >> (8 * i)));
-  }
+  const std::vector<uint8_t> bytes = hostkit::ChunkBytes({2.5, 33.3, 40, 12, 1});
   const ChunkRecord record = ChunkRecord::WithData(bytes, iplug::FourCharCode("TST1"));
   ASSERT_EQ(plug->SetChunk(iplug::FourCharCode("TST1"), record.Get()), AAX_SUCCESS);
   const char* all = " | 2.5 33.3 40 12 1";

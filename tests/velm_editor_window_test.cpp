@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <bit>
 #include <chrono>
 #include <cstdint>
 #include <fstream>
@@ -18,6 +17,8 @@
 #include <thread>
 #include <vector>
 
+#include "ChunkCodec.h"
+#include "ExpectedDescription.h"
 #include "Subprocess.h"
 #include "ViewHost.h"
 #include "ViewProcess.h"
@@ -161,12 +162,9 @@ TEST_F(ViewWindowTest, KnobDragIsReportedAndSavedWhenTheWindowCloses) {
   AskToClose();
   EXPECT_EQ(velm->Wait(kWaitMs), 0) << velm->Errors();
   std::ifstream in(state, std::ios::binary);
-  const std::vector<char> bytes{std::istreambuf_iterator<char>(in), {}};
-  ASSERT_EQ(bytes.size(), 40u);
-  uint64_t amountBits = 0;
-  for (int k = 0; k < 8; ++k)
-    amountBits |= static_cast<uint64_t>(static_cast<uint8_t>(bytes[k])) << (8 * k);
-  EXPECT_EQ(std::bit_cast<double>(amountBits), 1.0);
+  const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), {}};
+  ASSERT_EQ(bytes.size(), static_cast<size_t>(hostkit::expected::kChunkBytes));
+  EXPECT_EQ(hostkit::ChunkValue(bytes, kAmount), 1.0);
 }
 
 TEST_F(ViewWindowTest, GripResizesVelmsWindowAndDoubleClickResetsIt) {
