@@ -29,6 +29,13 @@ constexpr float kGripX = 230.f, kGripY = 647.f;
 
 class ViewModule : public ::testing::Test {
 protected:
+  // Each test reads only its own traces, and they must reach this connection's services even
+  // after the description tests in the same program started the module with services of their own.
+  void SetUp() override {
+    ASSERT_EQ(module.Restart(), AAX_SUCCESS);
+    module.ClearHostMessages();
+  }
+
   hostkit::ModuleConnection& module = BuiltModule();
   ViewHost host{module};
 };

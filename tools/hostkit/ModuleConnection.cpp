@@ -82,6 +82,10 @@ AAX_IEffectGUI* ModuleConnection::CreateView() const {
   return create ? create() : nullptr;
 }
 
+AAX_Result ModuleConnection::Restart() {
+  return mLibrary.startup ? mLibrary.startup(&mServices) : AAX_ERROR_NULL_OBJECT;
+}
+
 std::string ModuleConnection::ResultText(AAX_Result result) {
   return std::to_string(result);
 }

@@ -59,6 +59,12 @@ public:
   /** Create procedure 1: a new view object, or nullptr. */
   AAX_IEffectGUI* CreateView() const;
 
+  /**
+   * Hands the module this host's services again (ACFStartup), for a process where another host
+   * object started the module with services of its own and shut it down since.
+   */
+  AAX_Result Restart();
+
   /** Describes an error of a failed call for messages ("-20004"). */
   static std::string ResultText(AAX_Result result);
 
