@@ -13,6 +13,7 @@
 #include "ChunkCodec.h"
 #include "ChunkRecord.h"
 #include "FixedTransport.h"
+#include "ParamIdentifier.h"
 #include "RecordingAutomationDelegate.h"
 #include "RecordingController.h"
 #include "RecordingPlug.h"
@@ -76,9 +77,9 @@ TEST_F(HostBinding, InitialisationTakesTheRateAndResetsOnce) {
   EXPECT_EQ(plug->GetSampleRate(), 44100.0);
   EXPECT_STREQ(plug->GetHostName(), "ProTools");
   EXPECT_EQ(plug->GetHostVersion(), 0);
-  for (int i = 0; i < 5; ++i)
-    EXPECT_EQ(plug->GetParamIdentifier(i), std::to_string(i + 1));
-  EXPECT_EQ(plug->GetParamIdentifier(5), nullptr);
+  for (int i = 0; i < kNumParams; ++i)
+    EXPECT_EQ(plug->GetParamIdentifier(i), hostkit::ParamIdentifier(i));
+  EXPECT_EQ(plug->GetParamIdentifier(kNumParams), nullptr);
   char id[8] = "x";
   EXPECT_EQ(plug->GetMasterBypassParameter(id, sizeof id), AAX_SUCCESS);
   EXPECT_STREQ(id, "");

@@ -34,12 +34,7 @@ protected:
   RecordingAutomationDelegate automation{log};
   TestInstance instance{2, 48000.f, &automation};
 
-  std::vector<double> Values() {
-    std::vector<double> values;
-    for (int i = 0; i < 5; ++i)
-      values.push_back(instance.PlainValue(i));
-    return values;
-  }
+  std::vector<double> Values() { return hostkit::ChunkValues(instance.ChunkData()); }
 };
 
 } // namespace
@@ -174,7 +169,8 @@ TEST_F(HostChunks, HostEchoBringsTheRequestsBackAsChanges) {
   // The echo maps each value to normalized and back: equal up to rounding.
   const std::vector<double> expected = {2.5, 33.3, 40, 12, 1};
   const std::vector<double> values = Values();
-  for (int i = 0; i < 5; ++i)
+  ASSERT_EQ(values.size(), expected.size());
+  for (size_t i = 0; i < expected.size(); ++i)
     EXPECT_NEAR(values[i], expected[i], 1e-12) << i;
 }
 
