@@ -1,0 +1,121 @@
+// velm render IN OUT: processes a mono or stereo audio file at its own rate, in blocks, as a
+// host does, into a 32-bit float WAV with the same rate and channel count. A saved state can be
+// restored first (--state; the options given apply after it) and saved afterwards (--save-state).
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "AudioFile.h"
+#include "Commands.h"
+#include "ModuleInstance.h"
+#include "ModuleOption.h"
+#include "ModuleStateFile.h"
+#include "NumberText.h"
+#include "ParamOptions.h"
+
+namespace velmtool {
+
+namespace {
+
+constexpr int kDefaultBlockFrames = 512;
+// Larger blocks than any host uses would only cost memory.
+constexpr int kMaxBlockFrames = 1 << 20;
+constexpr int kMaxChannels = 2;
+
+struct RenderArgs {
+  std::string inPath;
+  std::string outPath;
+  std::string blockText = std::to_string(kDefaultBlockFrames);
+  std::string modulePath;
+  std::string statePath;
+  std::string saveStatePath;
+  ParamOptions params;
+};
+
+bool ParseBlockFrames(const std::string& text, int& blockFrames, std::string& error) {
+  if (!ParseWholeNumber(text, blockFrames)) {
+    error = "--block: '" + text + "' is not a whole number";
+    return false;
+  }
+  if (blockFrames < 1 || blockFrames > kMaxBlockFrames) {
+    error = "--block " + text + " is outside 1.." + std::to_string(kMaxBlockFrames);
+    return false;
+  }
+  return true;
+}
+
+// Reads, processes and writes block by block. The output appears only once it is complete.
+bool RenderFile(const RenderArgs& args, int blockFrames, std::string& error) {
+  AudioFileReader reader;
+  if (!reader.Open(args.inPath, error)) return false;
+  const int nChannels = reader.NChannels();
+
+  auto host = std::make_unique<hostkit::ModuleInstance>(args.modulePath);
+  if (!host->Open(reader.SampleRate(), nChannels, error)) return false;
+  if (!args.statePath.empty()) {
+    std::vector<uint8_t> state;
+    if (!hostkit::ReadStateFile(args.statePath, state, error) || !host->SetState(state, error))
+      return false;
+  }
+  if (!args.params.ApplyTo(*host, true, error)) return false;
+
+  AudioFileWriter writer;
+  if (!writer.Open(args.outPath, reader.SampleRate(), nChannels, error)) return false;
+
+  std::vector<float> interleaved(static_cast<size_t>(blockFrames) * nChannels);
+  std::vector<float> in[kMaxChannels], out[kMaxChannels];
+  const float* inPtrs[kMaxChannels] = {};
+  float* outPtrs[kMaxChannels] = {};
+  for (int ch = 0; ch < nChannels; ++ch) {
+    in[ch].resize(blockFrames);
+    out[ch].resize(blockFrames);
+    inPtrs[ch] = in[ch].data();
+    outPtrs[ch] = out[ch].data();
+  }
+
+  for (;;) {
+    const int n = reader.Read(interleaved.data(), blockFrames, error);
+    if (n < 0) return false;
+    if (n == 0) break;
+    for (int i = 0; i < n; ++i)
+      for (int ch = 0; ch < nChannels; ++ch)
+        in[ch][i] = interleaved[static_cast<size_t>(i) * nChannels + ch];
+    host->Render(inPtrs, outPtrs, n);
+    for (int i = 0; i < n; ++i)
+      for (int ch = 0; ch < nChannels; ++ch)
+        interleaved[static_cast<size_t>(i) * nChannels + ch] = out[ch][i];
+    if (!writer.Write(interleaved.data(), n, error)) return false;
+  }
+  if (!writer.Commit(error)) return false;
+  if (args.saveStatePath.empty()) return true;
+  std::vector<uint8_t> state;
+  return host->GetState(state, error) && hostkit::WriteStateFile(args.saveStatePath, state, error);
+}
+
+} // namespace
+
+void SetUpRender(CLI::App& app) {
+  auto args = std::make_shared<RenderArgs>();
+  CLI::App* cmd = app.add_subcommand("render", "Process an audio file (mono or stereo)");
+  cmd->add_option("IN", args->inPath, "input audio file (WAV, AIFF, FLAC, ...)")->required();
+  cmd->add_option("OUT", args->outPath, "output file, 32-bit float WAV")->required();
+  args->params.AddTo(*cmd);
+  cmd->add_option("--block", args->blockText, "frames per block (the last may be shorter)")
+      ->type_name("N")
+      ->default_str(args->blockText);
+  cmd->add_option("--state", args->statePath, "restore this saved state before rendering")
+      ->type_name("FILE");
+  cmd->add_option("--save-state", args->saveStatePath, "save the state after rendering")
+      ->type_name("FILE");
+  AddModuleOption(*cmd, args->modulePath);
+  cmd->callback([args] {
+    std::string error;
+    int blockFrames = 0;
+    if (!ParseBlockFrames(args->blockText, blockFrames, error) || !args->params.Check(error))
+      return Fail(error, kExitUsage);
+    if (!RenderFile(*args, blockFrames, error)) return Fail(error);
+  });
+}
+
+} // namespace velmtool
