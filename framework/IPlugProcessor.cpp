@@ -109,4 +109,40 @@ void IPlugProcessor::PassThroughBuffers(int nFrames) {
     std::copy_n(mInPtrs[ch], n, mOutPtrs[ch]);
 }
 
+void IPlugProcessor::ProcessFloatBlock(const float* const* inputs, float* const* outputs, int nIn,
+                                       int nOut, int nFrames, bool bypassed, ELongerBlock longer) {
+  nIn = std::clamp(inputs ? nIn : 0, 0, kNumChannelRecords);
+  nOut = std::clamp(outputs ? nOut : 0, 0, kNumChannelRecords);
+  if (longer == ELongerBlock::kReset && nFrames > mBlockSize) {
+    SetBlockSize(nFrames);
+    OnReset();
+  }
+  for (int ch = 0; ch < kNumChannelRecords; ++ch) {
+    SetChannelConnected(true, ch, ch < nIn);
+    SetChannelConnected(false, ch, ch < nOut);
+  }
+  if (nFrames < 1) {
+    if (!bypassed) ProcessBuffers(0); // the processor's per-block work, no frames
+    return;
+  }
+  for (int start = 0; start < nFrames; start += kMaxBufferFrames) {
+    const int n = std::min(kMaxBufferFrames, nFrames - start);
+    for (int ch = 0; ch < kNumChannelRecords; ++ch) {
+      const float* in = ch < nIn ? inputs[ch] : nullptr;
+      if (in)
+        std::copy_n(in + start, n, mInPtrs[ch]);
+      else
+        std::fill_n(mInPtrs[ch], n, 0.0); // a missing input is silent
+    }
+    if (bypassed)
+      PassThroughBuffers(n);
+    else
+      ProcessBuffers(n);
+    for (int ch = 0; ch < nOut; ++ch)
+      if (float* out = outputs[ch])
+        for (int i = 0; i < n; ++i)
+          out[start + i] = static_cast<float>(mOutPtrs[ch][i]);
+  }
+}
+
 } // namespace iplug

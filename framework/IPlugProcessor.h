@@ -16,6 +16,9 @@ struct IOConfig {
   int NOutChans() const;
 };
 
+/** What a block longer than any before does: reset the stream first, or carry on. */
+enum class ELongerBlock { kReset, kKeep };
+
 /** Channel count recorded for a "*" token. */
 constexpr int kWildcardChannels = -64;
 
@@ -64,6 +67,16 @@ public:
   void ProcessBuffers(int nFrames);
   /** Copies each input buffer to the same output buffer (the latency is 0). */
   void PassThroughBuffers(int nFrames);
+
+  /**
+   * Renders a host's float block: connects nIn inputs and nOut outputs (0..2 each), then, slice
+   * by slice of at most kMaxBufferFrames, converts the inputs (a missing one is silence),
+   * processes or passes through, and converts the outputs back. Inputs and outputs may be the
+   * same buffers. With kReset, a block longer than GetBlockSize() first sets the block size and
+   * calls OnReset. Audio thread; never allocates.
+   */
+  void ProcessFloatBlock(const float* const* inputs, float* const* outputs, int nIn, int nOut,
+                         int nFrames, bool bypassed, ELongerBlock longer);
 
 private:
   struct ChannelRecord {

@@ -6,10 +6,10 @@
 #include <cstdint>
 
 #include "EnhancerStage.h"
-#include "IPlugAAX.h"
+#include "IPlugAPI.h"
 #include "ParamInit.h"
 
-class VELM final : public iplug::IPlugAAX {
+class VELM final : public iplug::IPlugAPI {
 public:
   explicit VELM(const iplug::InstanceInfo& info);
   ~VELM() override;
