@@ -1,0 +1,23 @@
+# The LV2 build in real hosts (label lv2): the Turtle files in sordi, lv2_validate and lv2info,
+# offline renders in lv2file and lv2apply against velm render, the editor in jalv under Xvfb,
+# and a session in Ardour. A test whose host is not installed is skipped with a message.
+# The binary tests load VELM.so with dlopen and drive it as a host does.
+
+if(NOT TARGET VELM_lv2)
+  return()
+endif()
+
+add_executable(lv2_wav lv2/lv2_wav.cpp support/AudioFiles.cpp)
+target_include_directories(lv2_wav PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/support)
+target_link_libraries(lv2_wav PRIVATE PkgConfig::SNDFILE)
+
+set(lv2_scripts ${CMAKE_CURRENT_SOURCE_DIR}/lv2)
+# velm_add_lv2_host_test(<name> <script> <args...>)
+function(velm_add_lv2_host_test name script)
+  add_test(NAME ${name} COMMAND bash ${lv2_scripts}/${script} ${ARGN})
+  set_tests_properties(${name} PROPERTIES LABELS lv2 SKIP_RETURN_CODE 77 TIMEOUT 240)
+endfunction()
+
+velm_add_lv2_host_test(lv2_ttl lv2_ttl_test.sh ${VELM_LV2_DIR})
+velm_add_lv2_host_test(lv2_offline_render lv2_offline_test.sh ${VELM_LV2_DIR}
+                       $<TARGET_FILE:velm> $<TARGET_FILE:lv2_wav>)
