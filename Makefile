@@ -5,7 +5,7 @@ JOBS ?= 2
 BUILD ?= build
 CMAKE_FLAGS ?=
 
-.PHONY: all deps configure build demo test bench asan tsan format clean
+.PHONY: all deps configure build demo test bench asan tsan format clean install-lv2
 
 all: build
 
@@ -22,6 +22,18 @@ build: configure
 
 test: build
 	ctest --test-dir $(BUILD) --output-on-failure -j$(JOBS)
+
+# The LV2 bundle into ~/.lv2, or $(DESTDIR)$(PREFIX)/lib/lv2 when PREFIX is given.
+LV2_INSTALL_DIR = $(if $(PREFIX),$(DESTDIR)$(PREFIX)/lib/lv2,$(if $(DESTDIR),$(DESTDIR)$(HOME)/.lv2,$(HOME)/.lv2))
+
+install-lv2: build
+	@test -f $(BUILD)/lv2/VELM.lv2/VELM_ui.so || { echo "install-lv2: no LV2 bundle in $(BUILD)/lv2"; exit 1; }
+	mkdir -p "$(LV2_INSTALL_DIR)"
+	rm -rf "$(LV2_INSTALL_DIR)/VELM.lv2.new"
+	cp -R $(BUILD)/lv2/VELM.lv2 "$(LV2_INSTALL_DIR)/VELM.lv2.new"
+	rm -rf "$(LV2_INSTALL_DIR)/VELM.lv2"
+	mv "$(LV2_INSTALL_DIR)/VELM.lv2.new" "$(LV2_INSTALL_DIR)/VELM.lv2"
+	@echo "installed $(LV2_INSTALL_DIR)/VELM.lv2"
 
 demo: build
 	bash scripts/demo.sh $(BUILD)/bin/velm out

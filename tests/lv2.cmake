@@ -21,3 +21,11 @@ endfunction()
 velm_add_lv2_host_test(lv2_ttl lv2_ttl_test.sh ${VELM_LV2_DIR})
 velm_add_lv2_host_test(lv2_offline_render lv2_offline_test.sh ${VELM_LV2_DIR}
                        $<TARGET_FILE:velm> $<TARGET_FILE:lv2_wav>)
+
+# Replaces the global operator new (allocation counting), so it is a program of its own.
+velm_add_test(velm_lv2_binary_tests
+  SOURCES lv2_binary_test.cpp support/AllocationCounter.cpp
+  LIBS PkgConfig::LV2 ${CMAKE_DL_LIBS})
+target_compile_definitions(velm_lv2_binary_tests PRIVATE
+  VELM_LV2_BINARY="$<TARGET_FILE:VELM_lv2>")
+add_dependencies(velm_lv2_binary_tests VELM_lv2)
