@@ -29,6 +29,14 @@ struct BundleNode {
 };
 std::atomic<BundleNode*> gRegisteredBundles{nullptr};
 
+// Registered flat resources folders, likewise push-only.
+struct FolderNode {
+  std::string bundleID;
+  std::string folder;
+  FolderNode* next;
+};
+std::atomic<FolderNode*> gRegisteredFolders{nullptr};
+
 bool FileExists(const fs::path& p) {
   std::error_code ec;
   return fs::is_regular_file(p, ec);
@@ -95,8 +103,20 @@ void RegisterBundlePath(const std::string& bundlePath) {
   }
 }
 
+void RegisterResourcesFolder(const std::string& bundleID, const std::string& resourcesFolder) {
+  for (FolderNode* n = gRegisteredFolders.load(std::memory_order_acquire); n; n = n->next)
+    if (n->bundleID == bundleID && n->folder == resourcesFolder) return; // known already
+  auto* node =
+      new FolderNode{bundleID, resourcesFolder, gRegisteredFolders.load(std::memory_order_acquire)};
+  while (!gRegisteredFolders.compare_exchange_weak(node->next, node, std::memory_order_release,
+                                                   std::memory_order_acquire)) {
+  }
+}
+
 std::string FindBundleResourcesFolder(const std::string& bundleID) {
   if (bundleID.empty()) return {};
+  for (FolderNode* n = gRegisteredFolders.load(std::memory_order_acquire); n; n = n->next)
+    if (n->bundleID == bundleID) return n->folder;
   for (BundleNode* n = gRegisteredBundles.load(std::memory_order_acquire); n; n = n->next)
     if (ReadBundleID(n->path) == bundleID)
       return (fs::path(n->path) / kContentsDir / kResourcesDir).string();

@@ -14,6 +14,13 @@ namespace iplug::igraphics {
 void RegisterBundlePath(const std::string& bundlePath);
 
 /**
+ * Makes a flat resources folder known for a bundle identifier, for formats whose bundles keep
+ * the resources beside the binaries (an LV2 bundle). Searched before every other bundle. Any
+ * thread; lock-free.
+ */
+void RegisterResourcesFolder(const std::string& bundleID, const std::string& resourcesFolder);
+
+/**
  * The resources folder of the bundle whose Contents/Info.txt holds `bundleID`: a registered
  * bundle, else a loaded module laid out as <bundle>/Contents/<arch>/<name>.so. Empty if none.
  */
