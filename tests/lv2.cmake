@@ -29,3 +29,5 @@ velm_add_test(velm_lv2_binary_tests
 target_compile_definitions(velm_lv2_binary_tests PRIVATE
   VELM_LV2_BINARY="$<TARGET_FILE:VELM_lv2>")
 add_dependencies(velm_lv2_binary_tests VELM_lv2)
+
+velm_add_lv2_host_test(lv2_jalv_editor lv2_jalv_test.sh ${VELM_LV2_DIR})
