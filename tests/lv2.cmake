@@ -31,3 +31,5 @@ target_compile_definitions(velm_lv2_binary_tests PRIVATE
 add_dependencies(velm_lv2_binary_tests VELM_lv2)
 
 velm_add_lv2_host_test(lv2_jalv_editor lv2_jalv_test.sh ${VELM_LV2_DIR})
+velm_add_lv2_host_test(lv2_ardour_session lv2_ardour_test.sh ${VELM_LV2_DIR}
+                       $<TARGET_FILE:velm> $<TARGET_FILE:lv2_wav>)
