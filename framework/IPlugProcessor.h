@@ -16,8 +16,11 @@ struct IOConfig {
   int NOutChans() const;
 };
 
-/** What a block longer than any before does: reset the stream first, or carry on. */
-enum class ELongerBlock { kReset, kKeep };
+/** What the float rendering does with a block longer than the block size recorded so far. */
+enum class ELongerBlock {
+  kReset, // record the new block size and call OnReset first
+  kKeep,  // take it in slices without a reset (a host splitting its cycle mid-stream)
+};
 
 /** Channel count recorded for a "*" token. */
 constexpr int kWildcardChannels = -64;
@@ -69,16 +72,20 @@ public:
   void PassThroughBuffers(int nFrames);
 
   /**
-   * Renders a host's float block: connects nIn inputs and nOut outputs (0..2 each), then, slice
-   * by slice of at most kMaxBufferFrames, converts the inputs (a missing one is silence),
-   * processes or passes through, and converts the outputs back. Inputs and outputs may be the
-   * same buffers. With kReset, a block longer than GetBlockSize() first sets the block size and
-   * calls OnReset. Audio thread; never allocates.
+   * Renders a host's float channels through the double-precision processor, in slices of at
+   * most kMaxBufferFrames. nIn and nOut are the connected channels (clamped to 0..2); a missing
+   * input reads as silence, a missing output is skipped. Input and output may be the same
+   * buffer. `bypassed` passes the input through instead of processing. A block of no frames
+   * still gives the processor its per-block call unless bypassed. Audio thread; never
+   * allocates (a reset through `longer` runs OnReset, which must not either).
    */
   void ProcessFloatBlock(const float* const* inputs, float* const* outputs, int nIn, int nOut,
                          int nFrames, bool bypassed, ELongerBlock longer);
 
 private:
+  void ProcessFloatSlice(const float* const* inputs, float* const* outputs, int nIn, int nOut,
+                         int start, int nFrames, bool bypassed);
+
   struct ChannelRecord {
     bool connected = true;
     std::vector<double> buffer;

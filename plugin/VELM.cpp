@@ -18,9 +18,6 @@ constexpr double kTrimDivisor = 1.3;
 // The drive smoother's time constant is 0.005 / (2 pi) seconds at every rate.
 constexpr double kTwoPi = 6.283185307179586;
 constexpr double kSmoothSeconds = 0.005;
-// A tiny offset, alternating in sign every frame, subtracted from the dry path and added to
-// the output.
-constexpr double kAlternatingOffset = 1e-15;
 
 constexpr uint64_t kExponentMask = 0x7FF0000000000000ull;
 
@@ -43,6 +40,7 @@ VELM::VELM(const iplug::InstanceInfo& info) : iplug::IPlugAPI(info, GetPlugConfi
   for (int i = 0; i < kNumParams; ++i)
     OnParamChange(i);
 
+  SetSmoothingFor(GetSampleRate());
   AttachPlugEditor(*this);
 }
 
@@ -74,7 +72,11 @@ void VELM::OnReset() {
   mStageLeft.Reset();
   mStageRight.Reset();
   mAmountCurrent = mAmountTarget.load(std::memory_order_relaxed);
-  mSmoothPole = std::exp(-kTwoPi / (GetSampleRate() * kSmoothSeconds));
+  SetSmoothingFor(GetSampleRate());
+}
+
+void VELM::SetSmoothingFor(double sampleRate) {
+  mSmoothPole = std::exp(-kTwoPi / (sampleRate * kSmoothSeconds));
   mSmoothGain = 1.0 - mSmoothPole;
 }
 

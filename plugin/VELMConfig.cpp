@@ -1,7 +1,7 @@
-// VELM's configuration record: identity, channel configurations, editor size and limits. Its own
-// library, so a binary without the audio path (an editor, a description generator) can read it.
+// VELM's configuration record: what every format tells its host about the plug-in.
 
 #include "Config.h"
+#include "VELMLayout.h"
 #include "VELMParams.h"
 
 namespace {
@@ -23,8 +23,8 @@ const iplug::Config kConfig{
     false,                       // own state chunks
     iplug::kEffect,              // plug-in type
     true,                        // has editor
-    240,                         // editor width
-    657,                         // editor height
+    velm::layout::kEditorWidth,  // editor width
+    velm::layout::kEditorHeight, // editor height
     120,                         // minimum editor width
     480,                         // maximum editor width
     328,                         // minimum editor height

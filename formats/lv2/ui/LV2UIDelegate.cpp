@@ -5,10 +5,10 @@
 
 #include "IGraphics.h"
 #include "ParamInit.h"
+#include "VELMEditor.h"
 #include "platform/X11PlatformView.h"
 
 const iplug::Config& GetPlugConfig();
-void AttachPlugEditor(iplug::igraphics::IGEditorDelegate& delegate);
 
 namespace velmlv2 {
 

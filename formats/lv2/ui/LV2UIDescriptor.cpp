@@ -53,7 +53,7 @@ LV2UI_Handle Instantiate(const LV2UI_Descriptor*, const char* pluginURI, const c
   try {
     // The resources lie beside the binaries.
     if (bundlePath)
-      iplug::igraphics::RegisterResourcesFolder(GetPlugConfig().bundleID,
+      iplug::igraphics::RegisterBundleResources(GetPlugConfig().bundleID,
                                                 std::filesystem::path(bundlePath).string());
     UIHost host;
     host.write = write;
