@@ -33,3 +33,11 @@ add_dependencies(velm_lv2_binary_tests VELM_lv2)
 velm_add_lv2_host_test(lv2_jalv_editor lv2_jalv_test.sh ${VELM_LV2_DIR})
 velm_add_lv2_host_test(lv2_ardour_session lv2_ardour_test.sh ${VELM_LV2_DIR}
                        $<TARGET_FILE:velm> $<TARGET_FILE:lv2_wav>)
+
+velm_add_test(velm_lv2_ui_tests
+  SOURCES lv2_ui_test.cpp support/XvfbServer.cpp support/Subprocess.cpp
+  LIBS PkgConfig::LV2 X11::X11 ${CMAKE_DL_LIBS})
+target_compile_definitions(velm_lv2_ui_tests PRIVATE
+  VELM_LV2_UI_BINARY="$<TARGET_FILE:VELM_lv2ui>"
+  VELM_LV2_BUNDLE="${VELM_LV2_DIR}/VELM.lv2/")
+add_dependencies(velm_lv2_ui_tests velm_lv2_bundle)

@@ -59,6 +59,12 @@ X11View::Impl::Impl(X11ViewClient& client, Display* display, double nowMs)
       idleTimer(kIdlePeriodMs, nowMs), clicks(kX11DefaultMultiClickMs) {}
 
 X11View::Impl::~Impl() {
+  if (trap.ConnectionLost()) {
+    // Cairo would wait forever to flush its surface to a dead connection: the surface is left
+    // behind, a small leak on a rare event that ends the editor anyway.
+    (void)canvas.release();
+    (void)cursors.release();
+  }
   canvas.reset();
   cursors.reset();
   if (windowAlive) XDestroyWindow(display, window);
