@@ -200,6 +200,32 @@ TEST_F(Lv2Editor, ADragWritesTheAmountPortInsideAGesture) {
   EXPECT_EQ(log.touches.back(), std::make_pair(kAmountPort, false));
 }
 
+TEST_F(Lv2Editor, TheCornerGripResizesTheHostsWindow) {
+  SetParentFeature();
+  Open();
+  Pump(100);
+  std::string error;
+  ASSERT_TRUE(xvfb.Xdotool({"mousemove", std::to_string(kEditorWidth - 5),
+                            std::to_string(kEditorHeight - 5), "mousedown", "1"},
+                           error))
+      << error;
+  Pump(100);
+  ASSERT_TRUE(xvfb.Xdotool(
+      {"mousemove", std::to_string(kEditorWidth + 40), std::to_string(kEditorHeight + 100)}, error))
+      << error;
+  Pump(100);
+  ASSERT_TRUE(xvfb.Xdotool({"mouseup", "1"}, error)) << error;
+  Pump(100);
+  ASSERT_FALSE(log.resizes.empty());
+  const auto [width, height] = log.resizes.back();
+  EXPECT_GT(width, kEditorWidth);
+  EXPECT_GT(height, kEditorHeight);
+  XWindowAttributes attributes{};
+  ASSERT_TRUE(XGetWindowAttributes(host, editorWindow, &attributes));
+  EXPECT_EQ(attributes.width, width);
+  EXPECT_EQ(attributes.height, height);
+}
+
 TEST_F(Lv2Editor, AParentDestroyedFirstClosesTheEditor) {
   SetParentFeature();
   Open();

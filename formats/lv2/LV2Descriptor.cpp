@@ -92,6 +92,6 @@ static_assert(std::size(kDescriptors) == velmlv2::kNumVariants);
 
 } // namespace
 
-extern "C" LV2_SYMBOL_EXPORT const LV2_Descriptor* lv2_descriptor(uint32_t index) {
+LV2_SYMBOL_EXPORT const LV2_Descriptor* lv2_descriptor(uint32_t index) {
   return index < velmlv2::kNumVariants ? &kDescriptors[index] : nullptr;
 }
