@@ -13,7 +13,12 @@ target_link_libraries(lv2_wav PRIVATE PkgConfig::SNDFILE)
 
 set(lv2_scripts ${CMAKE_CURRENT_SOURCE_DIR}/lv2)
 # velm_add_lv2_host_test(<name> <script> <args...>)
+# Not in sanitizer builds: a host program cannot load binaries built against a sanitizer runtime
+# it does not carry.
 function(velm_add_lv2_host_test name script)
+  if(VELM_SANITIZE)
+    return()
+  endif()
   add_test(NAME ${name} COMMAND bash ${lv2_scripts}/${script} ${ARGN})
   set_tests_properties(${name} PROPERTIES LABELS lv2 SKIP_RETURN_CODE 77 TIMEOUT 240)
 endfunction()
@@ -34,6 +39,11 @@ velm_add_lv2_host_test(lv2_jalv_editor lv2_jalv_test.sh ${VELM_LV2_DIR})
 velm_add_lv2_host_test(lv2_ardour_session lv2_ardour_test.sh ${VELM_LV2_DIR}
                        $<TARGET_FILE:velm> $<TARGET_FILE:lv2_wav>)
 
+# The editor binary on a private X server. Not in sanitizer builds: a lost connection leaves the
+# editor's drawing surface behind on purpose, which the leak checker would report.
+if(VELM_SANITIZE)
+  return()
+endif()
 velm_add_test(velm_lv2_ui_tests
   SOURCES lv2_ui_test.cpp support/XvfbServer.cpp support/Subprocess.cpp
   LIBS PkgConfig::LV2 X11::X11 ${CMAKE_DL_LIBS})
