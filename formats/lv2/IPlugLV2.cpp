@@ -4,6 +4,7 @@
 #include <climits>
 #include <cmath>
 #include <limits>
+#include <string_view>
 
 #include <lv2/atom/atom.h>
 #include <lv2/buf-size/buf-size.h>
