@@ -18,6 +18,7 @@ struct X11ViewOptions {
   unsigned long parentWindow = 0; // X window id of a host's parent window; 0: top-level window
   std::string title;              // top-level window only
   std::string displayName;        // X display to connect to; empty: $DISPLAY
+  float screenScale = 0.f;        // > 0: a fixed scale the host gave; otherwise from Xft.dpi
 };
 
 class X11View final : public X11ViewServices {

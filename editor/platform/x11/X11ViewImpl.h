@@ -27,6 +27,8 @@ struct X11View::Impl {
   void HandleMotion(const XMotionEvent& first);
   void HandleCrossing(const XCrossingEvent& crossing);
   void UpdateResources();
+  /** Closes the view when the connection was lost; true then. */
+  bool CheckConnection();
   void StopBecauseClosed(bool windowDestroyed);
 
   // Drawing and size (X11View.cpp).
@@ -53,6 +55,7 @@ struct X11View::Impl {
 
   int widthPt = 0, heightPt = 0;
   float scale = 1.f;          // window pixels per point
+  bool fixedScale = false;    // set by the host: Xft.dpi changes do not apply
   bool needsFullPaint = true; // the image holds nothing valid yet
   X11Timer tickTimer;
   X11Timer idleTimer;
