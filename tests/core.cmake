@@ -40,3 +40,27 @@ target_link_libraries(velm_core_thread_tests PRIVATE velm_plugin GTest::gtest GT
                       Threads::Threads)
 gtest_discover_tests(velm_core_thread_tests DISCOVERY_TIMEOUT 60
                      PROPERTIES TIMEOUT 300 LABELS threads)
+
+# velm render's output formats, batch form and progress line, through the program.
+velm_add_test(velm_render_cli_tests
+  SOURCES
+    velm_render_output_test.cpp
+    velm_batch_render_test.cpp
+    support/AudioFiles.cpp
+    support/Subprocess.cpp
+    support/TerminalProcess.cpp
+  LIBS PkgConfig::SNDFILE)
+target_compile_definitions(velm_render_cli_tests PRIVATE VELM_TOOL_PATH="$<TARGET_FILE:velm>")
+add_dependencies(velm_render_cli_tests velm)
+
+# The output format rules and the encoder, linked from the program's sources.
+velm_add_test(velm_output_format_tests
+  SOURCES
+    velm_output_format_test.cpp
+    support/AudioFiles.cpp
+    support/Subprocess.cpp
+    ${VELM_TOOL_DIR}/AudioEncoder.cpp
+    ${VELM_TOOL_DIR}/OutputFormat.cpp
+    ${VELM_TOOL_DIR}/SampleQuantizer.cpp
+  LIBS PkgConfig::SNDFILE)
+target_include_directories(velm_output_format_tests PRIVATE ${VELM_TOOL_DIR})
