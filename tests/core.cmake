@@ -9,7 +9,9 @@ velm_add_test(velm_core_tests
     channel_io_test.cpp
     make_plug_test.cpp
     support/PlugRig.cpp
+    harmonic_levels_test.cpp
     ${VELM_TOOL_DIR}/ToneResponse.cpp
+    ${VELM_TOOL_DIR}/HarmonicLevels.cpp
   LIBS velm_plugin)
 target_include_directories(velm_core_tests PRIVATE ${VELM_TOOL_DIR})
 
@@ -64,3 +66,14 @@ velm_add_test(velm_output_format_tests
     ${VELM_TOOL_DIR}/SampleQuantizer.cpp
   LIBS PkgConfig::SNDFILE)
 target_include_directories(velm_output_format_tests PRIVATE ${VELM_TOOL_DIR})
+
+# velm response's plots and harmonics, through the program; the plots are read back with Cairo.
+velm_add_test(velm_plot_tests
+  SOURCES
+    velm_plot_test.cpp
+    support/Subprocess.cpp
+    ${VELM_TOOL_DIR}/PlotPalette.cpp
+  LIBS PkgConfig::CAIRO)
+target_include_directories(velm_plot_tests PRIVATE ${VELM_TOOL_DIR})
+target_compile_definitions(velm_plot_tests PRIVATE VELM_TOOL_PATH="$<TARGET_FILE:velm>")
+add_dependencies(velm_plot_tests velm)
