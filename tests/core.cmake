@@ -48,12 +48,17 @@ velm_add_test(velm_render_cli_tests
   SOURCES
     velm_render_output_test.cpp
     velm_batch_render_test.cpp
+    velm_help_test.cpp
     support/AudioFiles.cpp
     support/Subprocess.cpp
     support/TerminalProcess.cpp
   LIBS PkgConfig::SNDFILE)
-target_compile_definitions(velm_render_cli_tests PRIVATE VELM_TOOL_PATH="$<TARGET_FILE:velm>")
+target_compile_definitions(velm_render_cli_tests PRIVATE VELM_TOOL_PATH="$<TARGET_FILE:velm>"
+  VELM_VERSION="${PROJECT_VERSION}" VELM_MAN_PAGE="${VELM_MAN_PAGE}")
 add_dependencies(velm_render_cli_tests velm)
+if(TARGET velm_man)
+  add_dependencies(velm_render_cli_tests velm_man)
+endif()
 
 # The output format rules and the encoder, linked from the program's sources.
 velm_add_test(velm_output_format_tests

@@ -161,8 +161,7 @@ void RunBatch(const RenderArgs& args, const RenderSettings& settings, const Batc
 void SetUpRender(CLI::App& app) {
   auto args = std::make_shared<RenderArgs>();
   CLI::App* cmd = app.add_subcommand("render", "Process audio files (mono or stereo)");
-  cmd->add_option("FILES", args->files, "IN OUT, or the inputs with --out-dir")
-      ->type_name("IN OUT | IN...");
+  cmd->add_option("FILES", args->files, "IN OUT, or the inputs with --out-dir")->type_name("");
   cmd->add_option("--out-dir", args->outDir, "render every input into this folder")
       ->type_name("DIR");
   args->formatOption =
@@ -171,7 +170,7 @@ void SetUpRender(CLI::App& app) {
           ->default_str("wav");
   args->jobsOption = cmd->add_option("--jobs", args->jobsText, "files rendered at once")
                          ->type_name("N")
-                         ->default_str(args->jobsText + " (the cores)");
+                         ->default_str("cores");
   cmd->add_flag("--force", args->force, "replace outputs of --out-dir that exist");
   cmd->add_option("--bits", args->bitsText, "sample format: 16, 24 or 32f")->type_name("B");
   cmd->add_flag("--no-dither", args->noDither, "round to 16 or 24 bits without dither");
