@@ -11,8 +11,9 @@ namespace {
 
 // Often enough to look alive, rarely enough to cost nothing.
 constexpr double kRedrawSeconds = 0.1;
-constexpr double kSecondsPerMinute = 60.0;
 constexpr double kSecondsPerHour = 3600.0;
+constexpr long long kSecondsPerHourWhole = 3600;
+constexpr long long kSecondsPerMinuteWhole = 60;
 
 } // namespace
 
@@ -32,12 +33,13 @@ std::string ProgressMeter::FormatDuration(double seconds) {
   seconds = std::max(0.0, seconds);
   if (seconds >= kSecondsPerHour) {
     const long long whole = std::llround(seconds);
-    std::snprintf(text, sizeof text, "%lld:%02lld:%02lld", whole / 3600, whole / 60 % 60,
-                  whole % 60);
+    std::snprintf(text, sizeof text, "%lld:%02lld:%02lld", whole / kSecondsPerHourWhole,
+                  whole / kSecondsPerMinuteWhole % kSecondsPerMinuteWhole,
+                  whole % kSecondsPerMinuteWhole);
   } else {
     const long long tenths = std::llround(seconds * 10.0);
-    std::snprintf(text, sizeof text, "%lld:%02lld.%lld", tenths / 600, tenths / 10 % 60,
-                  tenths % 10);
+    std::snprintf(text, sizeof text, "%lld:%02lld.%lld", tenths / (10 * kSecondsPerMinuteWhole),
+                  tenths / 10 % kSecondsPerMinuteWhole, tenths % 10);
   }
   return text;
 }
