@@ -68,6 +68,7 @@ velm_add_test(velm_output_format_tests
     support/Subprocess.cpp
     ${VELM_TOOL_DIR}/AudioEncoder.cpp
     ${VELM_TOOL_DIR}/OutputFormat.cpp
+    ${VELM_TOOL_DIR}/ProgressMeter.cpp
     ${VELM_TOOL_DIR}/SampleQuantizer.cpp
   LIBS PkgConfig::SNDFILE)
 target_include_directories(velm_output_format_tests PRIVATE ${VELM_TOOL_DIR})

@@ -15,6 +15,7 @@
 #include "AudioEncoder.h"
 #include "AudioFiles.h"
 #include "OutputFormat.h"
+#include "ProgressMeter.h"
 #include "SampleQuantizer.h"
 #include "Subprocess.h"
 
@@ -158,6 +159,20 @@ TEST(SampleQuantizer, TwentyFourBitsLeftJustified) {
   std::vector<int32_t> out(3);
   q.Quantize(in.data(), out.data(), 3);
   EXPECT_EQ(out, (std::vector<int32_t>{0x40000000, INT32_MIN, 0x7FFFFF00}));
+}
+
+} // namespace
+
+namespace {
+
+TEST(ProgressMeterText, DurationsAsMinutesOrHours) {
+  const std::pair<double, const char*> cases[] = {
+      {0.0, "0:00.0"},     {0.04, "0:00.0"},    {7.46, "0:07.5"},
+      {59.96, "1:00.0"},   {62.54, "1:02.5"},   {3599.9, "59:59.9"},
+      {3600.0, "1:00:00"}, {3723.4, "1:02:03"}, {-1.0, "0:00.0"},
+  };
+  for (const auto& [seconds, text] : cases)
+    EXPECT_EQ(velmtool::ProgressMeter::FormatDuration(seconds), text) << seconds;
 }
 
 } // namespace
