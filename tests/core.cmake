@@ -83,3 +83,8 @@ velm_add_test(velm_plot_tests
 target_include_directories(velm_plot_tests PRIVATE ${VELM_TOOL_DIR})
 target_compile_definitions(velm_plot_tests PRIVATE VELM_TOOL_PATH="$<TARGET_FILE:velm>")
 add_dependencies(velm_plot_tests velm)
+
+# The fast audio path against the plain model, on each instruction-set variant.
+velm_add_test(velm_dsp_fast_path_tests
+  SOURCES dsp_fast_path_test.cpp
+  LIBS velm_plugin)
