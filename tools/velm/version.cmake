@@ -1,2 +1,0 @@
-# velm --version reports the project's version.
-target_compile_definitions(velm PRIVATE VELM_VERSION="${PROJECT_VERSION}")
