@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The demo: makes a few bars of music-like material, renders it at three Amount/Area settings
-# and prints the frequency response of each setting.
+# prints the frequency response of each setting, and draws the response family.
 #   bash scripts/demo.sh VELM_PROGRAM OUT_DIR
 set -euo pipefail
 
@@ -21,3 +21,7 @@ for setting in "3 30" "6 60" "10 100"; do
   echo "demo: wrote $file"
   "$velm" response --amount "$amount" --area "$area"
 done
+
+echo
+"$velm" response --sweep amount=0,2.5,5,7.5,10 --plot "$out/response.png"
+echo "demo: drew the frequency response at five Amount settings into $out/response.png"

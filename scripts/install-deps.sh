@@ -8,7 +8,7 @@ packages=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   libstb-dev libcairo2-dev libx11-dev
   fonts-roboto-unhinted
-  libsndfile1-dev libcli11-dev
+  libsndfile1-dev libcli11-dev help2man
   python3
   xvfb xdotool imagemagick x11-utils libxfixes-dev
   clang libclang-rt-14-dev ccache

@@ -1,11 +1,14 @@
 // velm: the host program. Loads the plug-in and renders, describes, validates and shows it.
 
+#include <string>
+
 #include <CLI/CLI.hpp>
 
 #include "Commands.h"
 
 int main(int argc, char** argv) {
-  CLI::App app{"velm: host program for the VELM plug-in"};
+  CLI::App app{"velm: host program for the VELM plug-in", "velm"};
+  app.set_version_flag("--version", std::string("velm ") + VELM_VERSION);
   app.require_subcommand(1);
   // In name order, as the help lists them.
   velmtool::SetUpDemoSignal(app);

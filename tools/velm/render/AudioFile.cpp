@@ -110,7 +110,7 @@ AudioFileWriter::~AudioFileWriter() {
 }
 
 bool AudioFileWriter::Open(const std::string& path, int sampleRate, int nChannels,
-                           std::string& error) {
+                           const OutputFormat& format, std::string& error) {
   mPath = path;
   std::string temp = TempTemplateFor(path);
   const int fd = mkstemp(temp.data());
@@ -122,38 +122,19 @@ bool AudioFileWriter::Open(const std::string& path, int sampleRate, int nChannel
   WatchTempFile(mTempPath);
   ApplyDefaultPermissions(fd);
 
-  SF_INFO info{};
-  info.samplerate = sampleRate;
-  info.channels = nChannels;
-  info.format = SF_FORMAT_WAV | SF_FORMAT_FLOAT;
-  mFile = sf_open_fd(fd, SFM_WRITE, &info, SF_TRUE);
-  if (!mFile) {
-    error = "cannot write '" + path + "': " + LibraryError(nullptr);
-    close(fd);
+  if (!mEncoder.Open(fd, path, sampleRate, nChannels, format, error)) {
     Discard();
     return false;
   }
   return true;
 }
 
-bool AudioFileWriter::Write(const float* interleaved, int nFrames, std::string& error) {
-  if (sf_writef_float(mFile, interleaved, nFrames) != nFrames) {
-    error = "error writing '" + mPath + "': " + LibraryError(mFile);
-    return false;
-  }
-  return true;
+bool AudioFileWriter::Write(const float* interleaved, long long nFrames, std::string& error) {
+  return mEncoder.Write(interleaved, nFrames, error);
 }
 
 bool AudioFileWriter::Commit(std::string& error) {
-  if (!mFile) {
-    error = "cannot write '" + mPath + "'";
-    return false;
-  }
-  sf_write_sync(mFile);
-  const int closeResult = sf_close(mFile);
-  mFile = nullptr;
-  if (closeResult != 0) {
-    error = "error writing '" + mPath + "': " + sf_error_number(closeResult);
+  if (!mEncoder.Close(error)) {
     Discard();
     return false;
   }
@@ -168,10 +149,7 @@ bool AudioFileWriter::Commit(std::string& error) {
 }
 
 void AudioFileWriter::Discard() {
-  if (mFile) {
-    sf_close(mFile);
-    mFile = nullptr;
-  }
+  mEncoder.Abandon();
   if (!mTempPath.empty()) {
     unlink(mTempPath.c_str());
     mTempPath.clear();

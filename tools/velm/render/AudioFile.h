@@ -1,9 +1,11 @@
 #pragma once
 // Audio files for the host program (libsndfile): reading WAV, AIFF, FLAC and the other formats
-// libsndfile knows, and writing 32-bit float WAV under a temporary name that becomes the real
-// name only when the file is complete.
+// libsndfile knows, and writing WAV, FLAC or AIFF (AudioEncoder) under a temporary name that
+// becomes the real name only when the file is complete.
 
 #include <string>
+
+#include "AudioEncoder.h"
 
 struct sf_private_tag;
 
@@ -45,17 +47,20 @@ public:
   AudioFileWriter(const AudioFileWriter&) = delete;
   AudioFileWriter& operator=(const AudioFileWriter&) = delete;
 
-  /** Creates a temporary file next to `path` for a 32-bit float WAV. */
-  bool Open(const std::string& path, int sampleRate, int nChannels, std::string& error);
+  /** Creates a temporary file next to `path` for audio in `format`. */
+  bool Open(const std::string& path, int sampleRate, int nChannels, const OutputFormat& format,
+            std::string& error);
   /** Appends nFrames interleaved frames. */
-  bool Write(const float* interleaved, int nFrames, std::string& error);
+  bool Write(const float* interleaved, long long nFrames, std::string& error);
   /** Finishes the file and gives it its real name. */
   bool Commit(std::string& error);
+  /** Samples beyond full scale that an integer format clipped. */
+  long long NClipped() const { return mEncoder.NClipped(); }
 
 private:
   void Discard();
 
-  sf_private_tag* mFile = nullptr;
+  AudioEncoder mEncoder;
   std::string mPath;
   std::string mTempPath;
 };

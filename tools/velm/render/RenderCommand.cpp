@@ -1,18 +1,26 @@
-// velm render IN OUT: processes a mono or stereo audio file at its own rate, in blocks, as a
-// host does, into a 32-bit float WAV with the same rate and channel count. A saved state can be
-// restored first (--state; the options given apply after it) and saved afterwards (--save-state).
+// velm render IN OUT, or velm render --out-dir DIR IN...: processes mono or stereo audio files
+// at their own rates, in blocks, as a host does. The output's extension chooses WAV, FLAC or
+// AIFF, --bits the sample format. A saved state can be restored first (--state; the options
+// given apply after it) and saved afterwards (--save-state).
+//
+// The single-file form replaces an existing OUT, as cp and sox do: naming the output is the
+// request to write it, and rebuild rules rely on it. The batch form writes names the user did
+// not type one by one, so it keeps existing files unless --force.
 
+#include <filesystem>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
-#include "AudioFile.h"
+#include "BatchRender.h"
 #include "Commands.h"
-#include "ModuleInstance.h"
 #include "ModuleOption.h"
 #include "ModuleStateFile.h"
 #include "NumberText.h"
 #include "ParamOptions.h"
+#include "ProgressMeter.h"
+#include "RenderJob.h"
 
 namespace velmtool {
 
@@ -21,85 +29,155 @@ namespace {
 constexpr int kDefaultBlockFrames = 512;
 // Larger blocks than any host uses would only cost memory.
 constexpr int kMaxBlockFrames = 1 << 20;
-constexpr int kMaxChannels = 2;
+constexpr int kMaxJobs = 256;
+
+constexpr const char* kRenderFooter = R"(Forms:
+  velm render IN OUT               OUT's extension (.wav, .flac, .aiff) chooses its format;
+                                   an existing OUT is replaced
+  velm render --out-dir DIR IN...  each input into DIR/<name>.<--format>, --jobs at once;
+                                   existing outputs are kept unless --force
+Sample formats: --bits 16, 24 or 32f (float); default 32f for WAV and AIFF, 24 for FLAC.
+16 and 24 bits are TPDF-dithered unless --no-dither; samples above full scale are clipped and
+counted. WAV outputs over 4 GiB are written as RF64. A progress line appears on stderr when it
+is a terminal (--quiet hides it).
+
+Example:
+  velm render --out-dir mastered --bits 24 --format flac --amount 6 --area 40 takes/*.wav)";
 
 struct RenderArgs {
-  std::string inPath;
-  std::string outPath;
+  std::vector<std::string> files;
+  std::string outDir;
+  std::string formatText;
+  std::string jobsText = std::to_string(std::max(1u, std::thread::hardware_concurrency()));
+  bool force = false;
+  bool quiet = false;
+  bool noDither = false;
+  std::string bitsText;
   std::string blockText = std::to_string(kDefaultBlockFrames);
   std::string modulePath;
   std::string statePath;
   std::string saveStatePath;
   ParamOptions params;
+  CLI::Option* formatOption = nullptr;
+  CLI::Option* jobsOption = nullptr;
 };
 
-bool ParseBlockFrames(const std::string& text, int& blockFrames, std::string& error) {
-  if (!ParseWholeNumber(text, blockFrames)) {
-    error = "--block: '" + text + "' is not a whole number";
+bool ParseRange(const std::string& option, const std::string& text, int maxValue, int& value,
+                std::string& error) {
+  if (!ParseWholeNumber(text, value)) {
+    error = option + ": '" + text + "' is not a whole number";
     return false;
   }
-  if (blockFrames < 1 || blockFrames > kMaxBlockFrames) {
-    error = "--block " + text + " is outside 1.." + std::to_string(kMaxBlockFrames);
+  if (value < 1 || value > maxValue) {
+    error = option + " " + text + " is outside 1.." + std::to_string(maxValue);
     return false;
   }
   return true;
 }
 
-// Reads, processes and writes block by block. The output appears only once it is complete.
-bool RenderFile(const RenderArgs& args, int blockFrames, std::string& error) {
-  AudioFileReader reader;
-  if (!reader.Open(args.inPath, error)) return false;
-  const int nChannels = reader.NChannels();
-
-  auto host = std::make_unique<hostkit::ModuleInstance>(args.modulePath);
-  if (!host->Open(reader.SampleRate(), nChannels, error)) return false;
-  if (!args.statePath.empty()) {
-    std::vector<uint8_t> state;
-    if (!hostkit::ReadStateFile(args.statePath, state, error) || !host->SetState(state, error))
+// Checks the command line as a whole before any file is touched.
+bool ParseArgs(const RenderArgs& args, RenderSettings& settings, BatchSettings& batch,
+               std::string& error) {
+  if (!ParseRange("--block", args.blockText, kMaxBlockFrames, settings.blockFrames, error) ||
+      !args.params.Check(error))
+    return false;
+  OutputFormat probe; // the combination of --bits with the container, size aside
+  if (!args.outDir.empty()) {
+    if (args.files.empty()) {
+      error = "--out-dir " + args.outDir + ": give the input files to render into it";
       return false;
+    }
+    const std::string ext = args.formatText.empty() ? "wav" : args.formatText;
+    if (!ContainerForExtension(ext, batch.container)) {
+      error = "--format: '" + args.formatText + "' is not one of " + kOutputExtensions;
+      return false;
+    }
+    if (!ParseRange("--jobs", args.jobsText, kMaxJobs, batch.nJobs, error)) return false;
+    std::error_code ec;
+    if (!std::filesystem::is_directory(args.outDir, ec)) {
+      error = "--out-dir: '" + args.outDir + "' is not a folder";
+      return false;
+    }
+    batch.outDir = args.outDir;
+    batch.force = args.force;
+    probe.container = batch.container;
+  } else {
+    if (args.files.size() != 2) {
+      error = args.files.size() < 2 ? "render: give IN and OUT (or --out-dir DIR and the inputs)"
+                                    : "render: more than IN and OUT given; several inputs need "
+                                      "--out-dir DIR";
+      return false;
+    }
+    if (args.formatOption->count() > 0 || args.jobsOption->count() > 0) {
+      error = "--format and --jobs apply with --out-dir; OUT's extension chooses its format";
+      return false;
+    }
+    if (!ContainerForPath(args.files[1], probe.container, error)) return false;
   }
-  if (!args.params.ApplyTo(*host, true, error)) return false;
+  if (!CompleteOutputFormat(args.bitsText, 0, 1, probe, error)) return false;
+  settings.params = &args.params;
+  settings.modulePath = args.modulePath;
+  settings.statePath = args.statePath;
+  settings.bitsText = args.bitsText;
+  settings.dither = !args.noDither;
+  settings.keepState = !args.saveStatePath.empty();
+  return true;
+}
 
-  AudioFileWriter writer;
-  if (!writer.Open(args.outPath, reader.SampleRate(), nChannels, error)) return false;
+void RunSingle(const RenderArgs& args, const RenderSettings& settings, std::string& error) {
+  Container container = Container::kWav;
+  ContainerForPath(args.files[1], container, error);
+  ProgressMeter progress(!args.quiet && ProgressMeter::StderrIsTerminal(),
+                         AudioFileSeconds(args.files[0]), 1);
+  RenderResult result;
+  if (!RenderFile(settings, args.files[0], args.files[1], container, true, &progress, result,
+                  error))
+    return Fail(error);
+  progress.Finish();
+  if (result.nClipped > 0)
+    PrintMessage("'" + args.files[1] + "': " + std::to_string(result.nClipped) +
+                 " samples above full scale were clipped");
+  if (settings.keepState && !hostkit::WriteStateFile(args.saveStatePath, result.state, error))
+    return Fail(error);
+}
 
-  std::vector<float> interleaved(static_cast<size_t>(blockFrames) * nChannels);
-  std::vector<float> in[kMaxChannels], out[kMaxChannels];
-  const float* inPtrs[kMaxChannels] = {};
-  float* outPtrs[kMaxChannels] = {};
-  for (int ch = 0; ch < nChannels; ++ch) {
-    in[ch].resize(blockFrames);
-    out[ch].resize(blockFrames);
-    inPtrs[ch] = in[ch].data();
-    outPtrs[ch] = out[ch].data();
-  }
-
-  for (;;) {
-    const int n = reader.Read(interleaved.data(), blockFrames, error);
-    if (n < 0) return false;
-    if (n == 0) break;
-    for (int i = 0; i < n; ++i)
-      for (int ch = 0; ch < nChannels; ++ch)
-        in[ch][i] = interleaved[static_cast<size_t>(i) * nChannels + ch];
-    host->Render(inPtrs, outPtrs, n);
-    for (int i = 0; i < n; ++i)
-      for (int ch = 0; ch < nChannels; ++ch)
-        interleaved[static_cast<size_t>(i) * nChannels + ch] = out[ch][i];
-    if (!writer.Write(interleaved.data(), n, error)) return false;
-  }
-  if (!writer.Commit(error)) return false;
-  if (args.saveStatePath.empty()) return true;
+void RunBatch(const RenderArgs& args, const RenderSettings& settings, const BatchSettings& batch) {
+  const bool show = !args.quiet && ProgressMeter::StderrIsTerminal();
+  double totalSeconds = 0.0;
+  if (show)
+    for (const std::string& in : args.files)
+      totalSeconds += AudioFileSeconds(in);
+  ProgressMeter progress(show, totalSeconds, static_cast<int>(args.files.size()));
   std::vector<uint8_t> state;
-  return host->GetState(state, error) && hostkit::WriteStateFile(args.saveStatePath, state, error);
+  const int nFailed = RenderBatch(settings, batch, args.files, progress, state);
+  progress.Finish();
+  std::string error;
+  if (settings.keepState && !state.empty() &&
+      !hostkit::WriteStateFile(args.saveStatePath, state, error))
+    return Fail(error);
+  if (nFailed > 0)
+    Fail(std::to_string(nFailed) + " of " + std::to_string(args.files.size()) + " files failed");
 }
 
 } // namespace
 
 void SetUpRender(CLI::App& app) {
   auto args = std::make_shared<RenderArgs>();
-  CLI::App* cmd = app.add_subcommand("render", "Process an audio file (mono or stereo)");
-  cmd->add_option("IN", args->inPath, "input audio file (WAV, AIFF, FLAC, ...)")->required();
-  cmd->add_option("OUT", args->outPath, "output file, 32-bit float WAV")->required();
+  CLI::App* cmd = app.add_subcommand("render", "Process audio files (mono or stereo)");
+  cmd->add_option("FILES", args->files, "IN OUT, or the inputs with --out-dir")->type_name("");
+  cmd->add_option("--out-dir", args->outDir, "render every input into this folder")
+      ->type_name("DIR");
+  args->formatOption =
+      cmd->add_option("--format", args->formatText, "container with --out-dir: wav, flac, aiff")
+          ->type_name("EXT")
+          ->default_str("wav");
+  args->jobsOption = cmd->add_option("--jobs", args->jobsText, "files rendered at once")
+                         ->type_name("N")
+                         ->default_str("cores");
+  cmd->add_flag("--force", args->force, "replace outputs of --out-dir that exist");
+  cmd->add_option("--bits", args->bitsText, "sample format: 16, 24 or 32f")->type_name("B");
+  cmd->add_flag("--no-dither", args->noDither, "round to 16 or 24 bits without dither");
+  cmd->add_flag("--quiet,-q", args->quiet, "no progress line");
   args->params.AddTo(*cmd);
   cmd->add_option("--block", args->blockText, "frames per block (the last may be shorter)")
       ->type_name("N")
@@ -109,12 +187,14 @@ void SetUpRender(CLI::App& app) {
   cmd->add_option("--save-state", args->saveStatePath, "save the state after rendering")
       ->type_name("FILE");
   AddModuleOption(*cmd, args->modulePath);
+  cmd->footer(kRenderFooter);
   cmd->callback([args] {
     std::string error;
-    int blockFrames = 0;
-    if (!ParseBlockFrames(args->blockText, blockFrames, error) || !args->params.Check(error))
-      return Fail(error, kExitUsage);
-    if (!RenderFile(*args, blockFrames, error)) return Fail(error);
+    RenderSettings settings;
+    BatchSettings batch;
+    if (!ParseArgs(*args, settings, batch, error)) return Fail(error, kExitUsage);
+    if (args->outDir.empty()) return RunSingle(*args, settings, error);
+    RunBatch(*args, settings, batch);
   });
 }
 

@@ -1,0 +1,91 @@
+#include "BatchRender.h"
+
+#include <atomic>
+#include <filesystem>
+#include <map>
+#include <mutex>
+#include <thread>
+
+#include "ProgressMeter.h"
+
+namespace velmtool {
+
+namespace {
+
+struct BatchFile {
+  std::string inPath;
+  std::string outPath;
+  std::string refusal; // why the file is not rendered at all, or empty
+};
+
+// Outputs that exist, and two inputs that would write the same output, are refused up front.
+std::vector<BatchFile> PlanFiles(const std::vector<std::string>& inputs,
+                                 const BatchSettings& batch) {
+  std::vector<BatchFile> files;
+  std::map<std::string, std::string> firstInputOf; // output path -> input
+  for (const std::string& in : inputs) {
+    BatchFile file{in, BatchOutputPath(in, batch), {}};
+    std::error_code ec;
+    const auto [found, isNew] = firstInputOf.emplace(file.outPath, in);
+    if (!isNew)
+      file.refusal = "'" + in + "': its output '" + file.outPath + "' is also the output of '" +
+                     found->second + "'; not rendered";
+    else if (!batch.force && std::filesystem::exists(file.outPath, ec))
+      file.refusal = "'" + file.outPath + "' exists; not replaced (--force replaces it)";
+    files.push_back(file);
+  }
+  return files;
+}
+
+} // namespace
+
+std::string BatchOutputPath(const std::string& inPath, const BatchSettings& batch) {
+  const std::filesystem::path name = std::filesystem::path(inPath).filename().replace_extension();
+  return (std::filesystem::path(batch.outDir) / name).string() + "." + ExtensionOf(batch.container);
+}
+
+int RenderBatch(const RenderSettings& settings, const BatchSettings& batch,
+                const std::vector<std::string>& inputs, ProgressMeter& progress,
+                std::vector<uint8_t>& state) {
+  const std::vector<BatchFile> files = PlanFiles(inputs, batch);
+  std::atomic<size_t> next{0};
+  std::atomic<int> nFailed{0};
+  std::atomic_flag warned = ATOMIC_FLAG_INIT;
+  std::mutex stateMutex;
+  bool haveState = false;
+
+  const auto work = [&] {
+    for (size_t i = next++; i < files.size(); i = next++) {
+      const BatchFile& file = files[i];
+      std::string error = file.refusal;
+      RenderResult result;
+      // The parameter options warn once for the whole batch, not once per file.
+      const bool ok =
+          error.empty() && RenderFile(settings, file.inPath, file.outPath, batch.container,
+                                      !warned.test_and_set(), &progress, result, error);
+      if (!ok) {
+        ++nFailed;
+        progress.Message(error);
+      } else if (result.nClipped > 0) {
+        progress.Message("'" + file.outPath + "': " + std::to_string(result.nClipped) +
+                         " samples above full scale were clipped");
+      }
+      if (ok && settings.keepState) {
+        std::lock_guard<std::mutex> lock(stateMutex);
+        if (!haveState) state = result.state;
+        haveState = true;
+      }
+      progress.FileDone();
+    }
+  };
+  const int nThreads = std::max(1, std::min<int>(batch.nJobs, static_cast<int>(files.size())));
+  std::vector<std::thread> threads;
+  for (int t = 1; t < nThreads; ++t)
+    threads.emplace_back(work);
+  work();
+  for (std::thread& thread : threads)
+    thread.join();
+  return nFailed.load();
+}
+
+} // namespace velmtool
