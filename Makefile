@@ -1,11 +1,14 @@
 # Entry points: make demo, make test, make bench (each installs what is missing, configures and
 # builds as needed). Sanitizer builds: make asan (address + undefined), make tsan (threads).
+# Fuzzing: make fuzz (each libFuzzer target for FUZZ_SECONDS, built with clang in build-fuzz).
 
 JOBS ?= 2
 BUILD ?= build
 CMAKE_FLAGS ?=
 
-.PHONY: all deps configure build demo test bench asan tsan format clean
+FUZZ_SECONDS ?= 60
+
+.PHONY: all deps configure build demo test bench asan tsan fuzz format clean
 
 all: build
 
@@ -40,8 +43,13 @@ tsan:
 	cmake --build build-tsan -j$(JOBS) --target $(TSAN_TARGETS)
 	ctest --test-dir build-tsan --output-on-failure -j$(JOBS) -L threads
 
+fuzz:
+	$(MAKE) configure BUILD=build-fuzz CMAKE_FLAGS="-DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DVELM_FUZZ=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELM_BUILD_BENCH=OFF"
+	cmake --build build-fuzz -j$(JOBS) --target velm_fuzz_targets
+	bash scripts/fuzz.sh build-fuzz $(FUZZ_SECONDS)
+
 format:
 	git ls-files '*.cpp' '*.h' | xargs clang-format -i
 
 clean:
-	rm -rf build build-asan build-tsan out
+	rm -rf build build-asan build-tsan build-fuzz out

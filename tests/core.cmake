@@ -24,9 +24,11 @@ velm_add_test(velm_core_alloc_tests
 velm_add_test(velm_cli_tests
   SOURCES
     velm_cli_test.cpp
+    velm_signals_test.cpp
     support/AudioFiles.cpp
     support/PlugRig.cpp
     support/Subprocess.cpp
+    ${VELM_TOOL_DIR}/Signals.cpp
     ${VELM_TOOL_DIR}/ToneResponse.cpp
   LIBS velm_plugin PkgConfig::SNDFILE)
 target_include_directories(velm_cli_tests PRIVATE ${VELM_TOOL_DIR})

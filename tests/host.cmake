@@ -57,6 +57,7 @@ endforeach()
 velm_add_test(velm_host_cli_tests
   SOURCES
     host_cli_test.cpp
+    velm_hostile_test.cpp
     support/AudioFiles.cpp
     support/Subprocess.cpp
   LIBS velm_host_test_support PkgConfig::SNDFILE)

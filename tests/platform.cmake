@@ -6,6 +6,7 @@ set(dir ${CMAKE_CURRENT_LIST_DIR})
 add_executable(velm_x11_tests
   ${dir}/x11_view_units_test.cpp
   ${dir}/x11_view_input_test.cpp
+  ${dir}/x11_view_loss_test.cpp
   ${dir}/x11_view_window_test.cpp
   ${dir}/support/Subprocess.cpp
   ${dir}/support/X11RecordingClient.cpp

@@ -12,7 +12,8 @@ velm_add_test(velm_view_tests
 target_compile_definitions(velm_view_tests PRIVATE VELM_TOOL_PATH="$<TARGET_FILE:velm>")
 add_dependencies(velm_view_tests velm)
 
-add_executable(velm_view_x11_tests view_x11_test.cpp support/XvfbServer.cpp)
+add_executable(velm_view_x11_tests view_x11_test.cpp view_x11_loss_test.cpp
+                                   support/XvfbServer.cpp)
 target_link_libraries(velm_view_x11_tests PRIVATE velm_view_test_support X11::X11 GTest::gmock
                       GTest::gtest_main Threads::Threads)
 target_compile_definitions(velm_view_x11_tests PRIVATE VELM_TOOL_PATH="$<TARGET_FILE:velm>")

@@ -11,6 +11,7 @@
 #include "ModuleOption.h"
 #include "ModuleStateFile.h"
 #include "NumberText.h"
+#include "OutputFile.h"
 #include "ParamOptions.h"
 #include "PluginHost.h"
 
@@ -45,23 +46,38 @@ bool ParseBlockFrames(const std::string& text, int& blockFrames, std::string& er
   return true;
 }
 
-// Reads, processes and writes block by block. The output appears only once it is complete.
+// Warnings about the input that leave the render correct: one line each, naming the file.
+void WarnAboutInput(const AudioFileReader& reader, const std::string& path) {
+  if (reader.IsTruncated())
+    PrintMessage("'" + path + "' is truncated (its header declares more audio than it holds); " +
+                 "rendered the " + std::to_string(reader.NFramesRead()) + " frames present");
+  if (const long long n = reader.NNonFinite(); n > 0)
+    PrintMessage("'" + path + "' holds " + std::to_string(n) + " non-finite sample" +
+                 (n == 1 ? "" : "s") +
+                 " (NaN or infinity); its channel's output is not finite from the first on");
+}
+
+// Reads, processes and writes block by block. Every output is checked and opened before the
+// first is written, and each appears only once the run is complete.
 bool RenderFile(const RenderArgs& args, int blockFrames, std::string& error) {
+  // The state may be saved back to the file it came from: it is read whole before anything is
+  // written.
+  if (!CheckOutputsDistinct({args.inPath}, {args.outPath, args.saveStatePath}, error) ||
+      !CheckOutputsDistinct({args.statePath}, {args.outPath}, error))
+    return false;
   AudioFileReader reader;
   if (!reader.Open(args.inPath, error)) return false;
   const int nChannels = reader.NChannels();
 
   std::unique_ptr<PluginHost> host = MakePluginHost(args.modulePath);
   if (!host->Open(reader.SampleRate(), nChannels, error)) return false;
-  if (!args.statePath.empty()) {
-    std::vector<uint8_t> state;
-    if (!ReadStateFile(args.statePath, state, error) || !host->SetState(state, error)) return false;
-  }
+  if (!args.statePath.empty() && !RestoreStateFile(*host, args.statePath, error)) return false;
   if (!args.params.ApplyTo(*host, true, error)) return false;
 
   AudioFileWriter writer;
   if (!writer.Open(args.outPath, reader.SampleRate(), nChannels, error)) return false;
-
+  OutputFile stateFile;
+  if (!args.saveStatePath.empty() && !stateFile.Open(args.saveStatePath, error)) return false;
   std::vector<float> interleaved(static_cast<size_t>(blockFrames) * nChannels);
   std::vector<float> in[kMaxChannels], out[kMaxChannels];
   const float* inPtrs[kMaxChannels] = {};
@@ -86,10 +102,15 @@ bool RenderFile(const RenderArgs& args, int blockFrames, std::string& error) {
         interleaved[static_cast<size_t>(i) * nChannels + ch] = out[ch][i];
     if (!writer.Write(interleaved.data(), n, error)) return false;
   }
+  if (!args.saveStatePath.empty()) {
+    std::vector<uint8_t> state;
+    if (!host->GetState(state, error) || !stateFile.WriteAll(state.data(), state.size(), error))
+      return false;
+  }
   if (!writer.Commit(error)) return false;
-  if (args.saveStatePath.empty()) return true;
-  std::vector<uint8_t> state;
-  return host->GetState(state, error) && WriteStateFile(args.saveStatePath, state, error);
+  if (!args.saveStatePath.empty() && !stateFile.Commit(error)) return false;
+  WarnAboutInput(reader, args.inPath);
+  return true;
 }
 
 void SetUpRender(CLI::App& app) {

@@ -17,7 +17,13 @@ namespace velmtool {
 
 namespace {
 
-constexpr double kDefaultSampleRate = 48000.0;                                // Hz
+constexpr double kDefaultSampleRate = 48000.0; // Hz
+// The rates a host may run at; beyond them a measurement means nothing or takes hours.
+constexpr double kMinSampleRate = 1000.0;   // Hz
+constexpr double kMaxSampleRate = 768000.0; // Hz
+// The lowest tone measured: the fit spans whole periods, so lower ones take ever longer (days
+// for 1e-9 Hz) and lie far below anything audible.
+constexpr double kMinFreqHz = 1.0;
 constexpr const char* kDefaultFrequencies[] = {"20", "100", "1000", "10000"}; // Hz
 
 struct ResponseArgs {
@@ -31,8 +37,13 @@ struct ResponseArgs {
 bool ParseArgs(const ResponseArgs& args, double& sampleRate, std::vector<double>& freqs,
                std::string& error) {
   if (!args.params.Check(error)) return false;
-  if (!ParseNumber(args.rateText, sampleRate) || sampleRate < 1.0) {
+  if (!ParseNumber(args.rateText, sampleRate)) {
     error = "--rate: '" + args.rateText + "' is not a sample rate in Hz";
+    return false;
+  }
+  if (sampleRate < kMinSampleRate || sampleRate > kMaxSampleRate) {
+    error = "--rate " + args.rateText + " is outside " + FormatNumber(kMinSampleRate) + ".." +
+            FormatNumber(kMaxSampleRate) + " Hz";
     return false;
   }
   for (const std::string& text : args.freqTexts) {
@@ -41,9 +52,9 @@ bool ParseArgs(const ResponseArgs& args, double& sampleRate, std::vector<double>
       error = "--freq: '" + text + "' is not a number";
       return false;
     }
-    if (freq <= 0.0 || freq > sampleRate / 2) {
-      error = "--freq " + text + " is outside 0.." + FormatNumber(sampleRate / 2) +
-              " Hz (above 0, at most half the rate)";
+    if (freq < kMinFreqHz || freq > sampleRate / 2) {
+      error = "--freq " + text + " is outside " + FormatNumber(kMinFreqHz) + ".." +
+              FormatNumber(sampleRate / 2) + " Hz (at most half the rate)";
       return false;
     }
     freqs.push_back(freq);

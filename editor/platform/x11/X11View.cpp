@@ -55,8 +55,9 @@ void SetFixedSize(Display* display, Window window, int widthPx, int heightPx) {
 } // namespace
 
 X11View::Impl::Impl(X11ViewClient& client, Display* display, double nowMs)
-    : client(client), display(display), trap(display), tickTimer(kTickPeriodMs, nowMs),
-      idleTimer(kIdlePeriodMs, nowMs), clicks(kX11DefaultMultiClickMs) {}
+    : client(client), display(display), trap(display), connection(display),
+      tickTimer(kTickPeriodMs, nowMs), idleTimer(kIdlePeriodMs, nowMs),
+      clicks(kX11DefaultMultiClickMs) {}
 
 X11View::Impl::~Impl() {
   canvas.reset();
@@ -141,8 +142,9 @@ int X11View::Impl::ToPixels(int points) const {
 
 bool X11View::Pump(int timeoutMs) {
   Impl& v = *mImpl;
-  if (!v.open) return false;
+  if (!v.open || v.StopIfConnectionLost()) return false;
   bool busy = v.HandleQueuedEvents();
+  if (v.StopIfConnectionLost()) return false;
   busy = (v.open && v.RunDueTimers()) || busy;
   if (!busy && v.open && timeoutMs > 0) {
     const double untilTimerMs =
@@ -155,7 +157,18 @@ bool X11View::Pump(int timeoutMs) {
     if (v.open) v.RunDueTimers();
   }
   if (v.windowAlive) XFlush(v.display);
+  v.StopIfConnectionLost();
   return v.open;
+}
+
+bool X11View::IsConnectionLost() const {
+  return mImpl->connection.IsLost();
+}
+
+bool X11View::Impl::StopIfConnectionLost() {
+  if (!connection.IsLost()) return false;
+  StopBecauseClosed(true);
+  return true;
 }
 
 void X11View::Run() {
@@ -169,7 +182,7 @@ void X11View::Quit() {
 }
 
 void X11View::Sync() {
-  XSync(mImpl->display, False);
+  if (!mImpl->connection.IsLost()) XSync(mImpl->display, False);
 }
 
 bool X11View::IsOpen() const {

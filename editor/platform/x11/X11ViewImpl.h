@@ -8,6 +8,7 @@
 
 #include "X11Canvas.h"
 #include "X11ClickCounter.h"
+#include "X11ConnectionWatch.h"
 #include "X11Cursors.h"
 #include "X11ErrorTrap.h"
 #include "X11PointerPin.h"
@@ -28,6 +29,8 @@ struct X11View::Impl {
   void HandleCrossing(const XCrossingEvent& crossing);
   void UpdateResources();
   void StopBecauseClosed(bool windowDestroyed);
+  /** After a broken connection: nothing may be sent any more; the loop stops. */
+  bool StopIfConnectionLost();
 
   // Drawing and size (X11View.cpp).
   bool RunDueTimers();
@@ -40,6 +43,7 @@ struct X11View::Impl {
   X11ViewClient& client;
   Display* display;
   X11ErrorTrap trap;
+  X11ConnectionWatch connection;
   Window root = None;
   Window window = None;
   bool windowAlive = false; // false once destroyed from outside: no request may name it
