@@ -84,7 +84,10 @@ std::vector<uint8_t> TruncatedWav(uint32_t declaredFrames, uint32_t presentFrame
     w.push_back(static_cast<uint8_t>(v));
     w.push_back(static_cast<uint8_t>(v >> 8));
   };
-  auto tag = [&w](const char* t) { w.insert(w.end(), t, t + 4); };
+  auto tag = [&w](const char* t) {
+    for (int i = 0; i < 4; ++i)
+      w.push_back(static_cast<uint8_t>(t[i]));
+  };
   tag("RIFF");
   u32(36 + declaredFrames * 2);
   tag("WAVE");
@@ -386,7 +389,9 @@ TEST_P(VelmHostile, RefusesOrCopesAndLeavesNothingBehind) {
   // No temporary file, hidden or not, is ever left.
   for (const std::string& name : scene.Entries())
     EXPECT_FALSE(name.starts_with(".")) << name;
-  if (r.exitCode != 0) EXPECT_EQ(scene.Entries(), before);
+  if (r.exitCode != 0) {
+    EXPECT_EQ(scene.Entries(), before);
+  }
   if (c.check) c.check(scene);
   // A generous bound: what hangs or reads forever takes far longer.
   EXPECT_LT(seconds, 60.0);

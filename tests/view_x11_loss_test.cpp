@@ -32,7 +32,7 @@ TEST(ViewServerLoss, EditorSavesItsStateAndSaysSoInOneLine) {
       << error << velm.Errors();
 
   server.reset(); // the X server ends
-  EXPECT_EQ(velm.Wait(kWaitMs), 1) << velm.Errors();
+  EXPECT_EQ(velm.Wait(kWaitMs), 1) << velm.Errors() << testing::PrintToString(velm.Lines());
   EXPECT_EQ(velm.Errors(), "velm: editor: the connection to the X server was lost; the state "
                            "was saved to '" +
                                state + "'\n");
