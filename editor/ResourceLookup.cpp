@@ -15,19 +15,35 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr char kContentsDir[] = "Contents";
-constexpr char kResourcesDir[] = "Resources";
-constexpr char kInfoFile[] = "Info.txt";
+// The shared location's resources folder: <Music>/<sub path>/Resources.
+constexpr char kSharedResourcesDir[] = "Resources";
 constexpr char kModuleExtension[] = ".so";
 constexpr char kMusicKey[] = "XDG_MUSIC_DIR=";
 constexpr char kHomeVariable[] = "$HOME";
 
-// Registered bundles: a push-only list; nodes are never freed, so readers need no lock.
-struct BundleNode {
-  std::string path;
-  BundleNode* next;
+// Registrations are push-only lists; nodes are never freed, so readers need no lock.
+template <typename T>
+struct Node {
+  T value;
+  Node* next;
 };
-std::atomic<BundleNode*> gRegisteredBundles{nullptr};
+
+template <typename T>
+void Push(std::atomic<Node<T>*>& list, T value) {
+  auto* node = new Node<T>{std::move(value), list.load(std::memory_order_acquire)};
+  while (!list.compare_exchange_weak(node->next, node, std::memory_order_release,
+                                     std::memory_order_acquire)) {
+  }
+}
+
+struct BundleResources {
+  std::string bundleID;
+  std::string folder;
+};
+
+std::atomic<Node<BundleLayout>*> gLayouts{nullptr};
+std::atomic<Node<std::string>*> gBundlePaths{nullptr};
+std::atomic<Node<BundleResources>*> gResources{nullptr};
 
 bool FileExists(const fs::path& p) {
   std::error_code ec;
@@ -40,9 +56,10 @@ std::string Lower(std::string s) {
   return s;
 }
 
-// The bundle's identifier: the first line of Contents/Info.txt, surrounding blanks removed.
-std::string ReadBundleID(const fs::path& bundle) {
-  std::ifstream in(bundle / kContentsDir / kInfoFile);
+// The bundle's identifier: the first line of its identifier file, surrounding blanks removed.
+std::string ReadBundleID(const fs::path& bundle, const BundleLayout& layout) {
+  if (layout.idFile.empty()) return {};
+  std::ifstream in(bundle / layout.idFile);
   std::string line;
   std::getline(in, line);
   const auto first = line.find_first_not_of(" \t\r\n");
@@ -55,17 +72,28 @@ struct ModuleSearch {
   std::string found;
 };
 
+// The resources folder if `bundle` is the bundle `bundleID` in one of the registered layouts.
+std::string ResourcesIfBundle(const fs::path& bundle, const std::string& bundleID) {
+  for (auto* n = gLayouts.load(std::memory_order_acquire); n; n = n->next)
+    if (ReadBundleID(bundle, n->value) == bundleID)
+      return (bundle / n->value.resourcesDir).string();
+  return {};
+}
+
 int VisitModule(dl_phdr_info* info, size_t, void* data) {
   auto* search = static_cast<ModuleSearch*>(data);
   if (!info->dlpi_name || !*info->dlpi_name) return 0;
   const fs::path module(info->dlpi_name);
   if (module.extension() != kModuleExtension) return 0;
-  const fs::path contents = module.parent_path().parent_path();
-  if (contents.filename() != kContentsDir) return 0;
-  const fs::path bundle = contents.parent_path();
-  if (ReadBundleID(bundle) != *search->bundleID) return 0;
-  search->found = (contents / kResourcesDir).string();
-  return 1;
+  for (auto* n = gLayouts.load(std::memory_order_acquire); n; n = n->next) {
+    fs::path bundle = module.parent_path();
+    for (int i = 0; i < n->value.moduleDepth; ++i)
+      bundle = bundle.parent_path();
+    if (ReadBundleID(bundle, n->value) != *search->bundleID) continue;
+    search->found = (bundle / n->value.resourcesDir).string();
+    return 1;
+  }
+  return 0;
 }
 
 std::string StemOf(const std::string& name) {
@@ -88,18 +116,30 @@ std::string GetExtension(const std::string& name) {
   return name.substr(dot + 1);
 }
 
+void RegisterBundleLayout(const BundleLayout& layout) {
+  for (auto* n = gLayouts.load(std::memory_order_acquire); n; n = n->next)
+    if (n->value.idFile == layout.idFile && n->value.resourcesDir == layout.resourcesDir &&
+        n->value.moduleDepth == layout.moduleDepth)
+      return;
+  Push(gLayouts, layout);
+}
+
 void RegisterBundlePath(const std::string& bundlePath) {
-  auto* node = new BundleNode{bundlePath, gRegisteredBundles.load(std::memory_order_acquire)};
-  while (!gRegisteredBundles.compare_exchange_weak(node->next, node, std::memory_order_release,
-                                                   std::memory_order_acquire)) {
-  }
+  Push(gBundlePaths, bundlePath);
+}
+
+void RegisterBundleResources(const std::string& bundleID, const std::string& resourcesFolder) {
+  Push(gResources, BundleResources{bundleID, resourcesFolder});
 }
 
 std::string FindBundleResourcesFolder(const std::string& bundleID) {
   if (bundleID.empty()) return {};
-  for (BundleNode* n = gRegisteredBundles.load(std::memory_order_acquire); n; n = n->next)
-    if (ReadBundleID(n->path) == bundleID)
-      return (fs::path(n->path) / kContentsDir / kResourcesDir).string();
+  for (auto* n = gResources.load(std::memory_order_acquire); n; n = n->next)
+    if (n->value.bundleID == bundleID) return n->value.folder;
+  for (auto* n = gBundlePaths.load(std::memory_order_acquire); n; n = n->next) {
+    std::string folder = ResourcesIfBundle(n->value, bundleID);
+    if (!folder.empty()) return folder;
+  }
   ModuleSearch search{&bundleID, {}};
   dl_iterate_phdr(VisitModule, &search);
   return search.found;
@@ -143,7 +183,7 @@ bool GetResourcePathFromSharedLocation(const std::string& name, const std::strin
   const std::string music = GetUserMusicFolder();
   if (music.empty()) return false;
   const std::string file = fs::path(StemOf(name)).filename().string() + "." + type;
-  const fs::path path = fs::path(music) / sharedSubPath / kResourcesDir / file;
+  const fs::path path = fs::path(music) / sharedSubPath / kSharedResourcesDir / file;
   if (!FileExists(path)) return false;
   result = path.string();
   return true;

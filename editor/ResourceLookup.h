@@ -7,15 +7,35 @@
 
 namespace iplug::igraphics {
 
+/** Where a plug-in format keeps things inside its bundle folder. */
+struct BundleLayout {
+  std::string idFile;       // relative path of a text file whose first line is the identifier
+  std::string resourcesDir; // relative path of the resources folder
+  int moduleDepth = 0;      // folders between the bundle and its module binary
+};
+
 /**
- * Makes a bundle folder (the one holding Contents/Info.txt) known to this process, for hosts and
- * tests that link the plug-in statically instead of loading it. Any thread; lock-free.
+ * Makes a format's bundle layout known, so bundles of that format are recognised: registered
+ * bundle folders and loaded modules. Called by the format binding before its editor opens.
+ * Registering the same layout again changes nothing. Any thread; lock-free.
+ */
+void RegisterBundleLayout(const BundleLayout& layout);
+
+/**
+ * Makes a bundle folder known to this process, for hosts and tests that link the plug-in
+ * statically instead of loading it; it is read through the registered layouts. Any thread.
  */
 void RegisterBundlePath(const std::string& bundlePath);
 
 /**
- * The resources folder of the bundle whose Contents/Info.txt holds `bundleID`: a registered
- * bundle, else a loaded module laid out as <bundle>/Contents/<arch>/<name>.so. Empty if none.
+ * Tells where the resources of the bundle `bundleID` are, for formats whose host hands the
+ * plug-in its bundle folder. Any thread; lock-free.
+ */
+void RegisterBundleResources(const std::string& bundleID, const std::string& resourcesFolder);
+
+/**
+ * The resources folder of the bundle `bundleID`: registered resources, else a registered bundle
+ * folder, else a loaded module, each read through the registered layouts. Empty if none.
  */
 std::string FindBundleResourcesFolder(const std::string& bundleID);
 

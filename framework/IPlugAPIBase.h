@@ -21,8 +21,8 @@ public:
   explicit IPlugAPIBase(const Config& config);
 
   /**
-   * The host changed a parameter: queues (index, plain value) for the editor. Any thread, one
-   * producer. Dropped when the queue is full. Never allocates.
+   * The host changed a parameter: queues (index, plain value) for the editor. Any thread; any
+   * number of threads may call it at once. Dropped when the queue is full. Never allocates.
    */
   void SendParameterValueFromAPI(int paramIdx, double value, bool normalized);
 

@@ -109,4 +109,52 @@ void IPlugProcessor::PassThroughBuffers(int nFrames) {
     std::copy_n(mInPtrs[ch], n, mOutPtrs[ch]);
 }
 
+void IPlugProcessor::ProcessFloatBlock(const float* const* inputs, float* const* outputs, int nIn,
+                                       int nOut, int nFrames, bool bypassed, ELongerBlock longer) {
+  nIn = inputs ? std::clamp(nIn, 0, kNumChannelRecords) : 0;
+  nOut = outputs ? std::clamp(nOut, 0, kNumChannelRecords) : 0;
+  if (longer == ELongerBlock::kReset && nFrames > GetBlockSize()) {
+    SetBlockSize(nFrames);
+    OnReset();
+  }
+  for (int ch = 0; ch < kNumChannelRecords; ++ch) {
+    SetChannelConnected(true, ch, ch < nIn);
+    SetChannelConnected(false, ch, ch < nOut);
+  }
+
+  if (nFrames < 1) {
+    if (!bypassed) ProcessBuffers(0);
+    return;
+  }
+  for (int start = 0; start < nFrames; start += kMaxBufferFrames)
+    ProcessFloatSlice(inputs, outputs, nIn, nOut, start,
+                      std::min(kMaxBufferFrames, nFrames - start), bypassed);
+}
+
+void IPlugProcessor::ProcessFloatSlice(const float* const* inputs, float* const* outputs, int nIn,
+                                       int nOut, int start, int nFrames, bool bypassed) {
+  for (int ch = 0; ch < kNumChannelRecords; ++ch) {
+    double* buffer = mInPtrs[ch];
+    const float* in = ch < nIn ? inputs[ch] : nullptr;
+    if (in)
+      std::copy_n(in + start, nFrames, buffer);
+    else
+      std::fill_n(buffer, nFrames, 0.0); // a disconnected input is silent
+  }
+
+  if (bypassed)
+    PassThroughBuffers(nFrames);
+  else
+    ProcessBuffers(nFrames);
+
+  // A disconnected output's buffer was written but is never delivered.
+  for (int ch = 0; ch < nOut; ++ch) {
+    float* out = outputs[ch];
+    if (!out) continue;
+    const double* buffer = mOutPtrs[ch];
+    for (int i = 0; i < nFrames; ++i)
+      out[start + i] = static_cast<float>(buffer[i]);
+  }
+}
+
 } // namespace iplug

@@ -16,6 +16,12 @@ struct IOConfig {
   int NOutChans() const;
 };
 
+/** What the float rendering does with a block longer than the block size recorded so far. */
+enum class ELongerBlock {
+  kReset, // record the new block size and call OnReset first
+  kKeep,  // take it in slices without a reset (a host splitting its cycle mid-stream)
+};
+
 /** Channel count recorded for a "*" token. */
 constexpr int kWildcardChannels = -64;
 
@@ -65,7 +71,21 @@ public:
   /** Copies each input buffer to the same output buffer (the latency is 0). */
   void PassThroughBuffers(int nFrames);
 
+  /**
+   * Renders a host's float channels through the double-precision processor, in slices of at
+   * most kMaxBufferFrames. nIn and nOut are the connected channels (clamped to 0..2); a missing
+   * input reads as silence, a missing output is skipped. Input and output may be the same
+   * buffer. `bypassed` passes the input through instead of processing. A block of no frames
+   * still gives the processor its per-block call unless bypassed. Audio thread; never
+   * allocates (a reset through `longer` runs OnReset, which must not either).
+   */
+  void ProcessFloatBlock(const float* const* inputs, float* const* outputs, int nIn, int nOut,
+                         int nFrames, bool bypassed, ELongerBlock longer);
+
 private:
+  void ProcessFloatSlice(const float* const* inputs, float* const* outputs, int nIn, int nOut,
+                         int start, int nFrames, bool bypassed);
+
   struct ChannelRecord {
     bool connected = true;
     std::vector<double> buffer;

@@ -6,10 +6,10 @@
 #include <cstdint>
 
 #include "EnhancerStage.h"
-#include "IPlugAAX.h"
+#include "IPlugAPI.h"
 #include "ParamInit.h"
 
-class VELM final : public iplug::IPlugAAX {
+class VELM final : public iplug::IPlugAPI {
 public:
   explicit VELM(const iplug::InstanceInfo& info);
   ~VELM() override;
@@ -35,7 +35,14 @@ public:
   double GetSmoothGain() const { return mSmoothGain; }
   double GetAlternatingOffset() const { return mAlternatingOffset; }
 
+  /** The tiny offset, alternating in sign every frame, subtracted from the dry path and added to
+   * the output. */
+  static constexpr double kAlternatingOffset = 1e-15;
+
 private:
+  /** Sets the drive smoother's pole and gain for `sampleRate` Hz. */
+  void SetSmoothingFor(double sampleRate);
+
   // Control values: written by OnParamChange on any thread, read by ProcessBlock every frame.
   std::atomic<double> mAmountTarget{0.0}; // Amount / 10.5
   std::atomic<double> mAreaControl{0.0};  // Area / 100
@@ -44,10 +51,10 @@ private:
   std::atomic<int32_t> mEngaged{1};       // 1: processed signal, 0: input
 
   // Audio-thread state.
-  double mAmountCurrent = 0.0;               // smoothed drive s
-  double mSmoothPole = 0.9741597847140443;   // one-pole smoother at 48 kHz
-  double mSmoothGain = 0.025840215285955703; // 1 - pole
-  double mAlternatingOffset = 1e-15;         // sign flips every frame
+  double mAmountCurrent = 0.0;                    // smoothed drive s
+  double mSmoothPole = 0.0;                       // one-pole drive smoother at the current rate
+  double mSmoothGain = 0.0;                       // 1 - pole
+  double mAlternatingOffset = kAlternatingOffset; // sign flips every frame
   dsp::EnhancerStage mStageLeft;
   dsp::EnhancerStage mStageRight;
 };

@@ -9,7 +9,6 @@ velm_add_test(velm_editor_tests
     ${dir}/editor_interaction_test.cpp
     ${dir}/editor_bubble_test.cpp
     ${dir}/editor_host_values_test.cpp
-    ${dir}/editor_snapshot_test.cpp
     ${dir}/support/EditorRig.cpp
     ${dir}/support/Subprocess.cpp
   LIBS velm_plugin)

@@ -3,6 +3,8 @@
 // Where the editor places each bitmap, in editor units (pixels at scale 1). The art is drawn to
 // fit these rectangles exactly: the background's seats, scales and labels sit around them.
 
+#include "VELMLayout.h"
+
 namespace velm::skin {
 
 struct Rect {
@@ -14,25 +16,33 @@ struct Rect {
   constexpr double CentreY() const { return (top + bottom) / 2; }
 };
 
-inline constexpr int kEditorWidth = 240; // editor units
-inline constexpr int kEditorHeight = 657;
+inline constexpr int kEditorWidth = layout::kEditorWidth; // editor units
+inline constexpr int kEditorHeight = layout::kEditorHeight;
 
-inline constexpr int kKnobFrames = 51;  // frame 0 = minimum, frame 50 = maximum
-inline constexpr int kSwitchFrames = 2; // frame 0 = off (bypassed), frame 1 = on (engaged)
+inline constexpr int kKnobFrames = layout::kKnobFrames;
+inline constexpr int kSwitchFrames = layout::kSwitchFrames;
 
-inline constexpr int kSmallKnobSize = 60; // square frame, editor units
-inline constexpr int kBigKnobSize = 154;
-inline constexpr int kSwitchWidth = 40;
-inline constexpr int kSwitchHeight = 60;
+inline constexpr int kSmallKnobSize = layout::kSmallKnobSize; // square frame, editor units
+inline constexpr int kBigKnobSize = layout::kBigKnobSize;
+inline constexpr int kSwitchWidth = layout::kSwitchWidth;
+inline constexpr int kSwitchHeight = layout::kSwitchHeight;
 
-inline constexpr Rect kAmountRect{115, 69, 175, 129};
-inline constexpr Rect kAreaRect{25, 177, 85, 237};
-inline constexpr Rect kMixRect{115, 283, 175, 343};
-inline constexpr Rect kVolumeRect{43, 428, 197, 582};
-inline constexpr Rect kEngageRect{40, 312, 80, 372};
+// The rectangle of the control bound to `paramIdx`.
+constexpr Rect ControlRect(int paramIdx) {
+  const layout::ControlEntry& c = layout::ControlFor(paramIdx);
+  return Rect{double(c.left), double(c.top), double(c.Right()), double(c.Bottom())};
+}
+
+inline constexpr Rect kAmountRect = ControlRect(kAmount);
+inline constexpr Rect kAreaRect = ControlRect(kArea);
+inline constexpr Rect kMixRect = ControlRect(kMix);
+inline constexpr Rect kVolumeRect = ControlRect(kVolume);
+inline constexpr Rect kEngageRect = ControlRect(kBypass);
 
 // The editor draws its resize grip over this square at run time; the art keeps it plain.
-inline constexpr Rect kGripRect{220, 637, 240, 657};
+inline constexpr Rect kGripRect{kEditorWidth - layout::kCornerResizerSize,
+                                kEditorHeight - layout::kCornerResizerSize, kEditorWidth,
+                                kEditorHeight};
 
 // A knob's pointer sweeps 270 degrees clockwise. Angles are in degrees from 12 o'clock,
 // clockwise positive: the minimum points to half past seven, the maximum to half past four.

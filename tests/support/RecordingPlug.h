@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "IPlugAAX.h"
+#include "IPlugAPI.h"
 #include "RecordingLog.h"
 
 class RecordingPlug final : public iplug::IPlugAAX {

@@ -1,14 +1,10 @@
-#include "AAXDescription.h"
+#include "AAX_CIPlugParameters.h"
 
-#include <algorithm>
-#include <string>
-#include <vector>
+#include <cstring>
+#include <new>
 
-#include "AAXHostServices.h"
-#include "AAXPlugConfig.h"
-#include "AAX_CEffectGUI_IPLUG.h"
+#include "AAX_CParameter.h"
 #include "AAX_CheckedResult.h"
-#include "IPlugAAX.h"
 
 namespace {
 
@@ -21,26 +17,83 @@ constexpr int32_t kStateNumberPortType = 1;
 constexpr uint32_t kStateNumberBytes = sizeof(int64_t);
 constexpr AAX_CPropertyValue kPropertyOn = 1;
 
-// Keeps the first failure.
-void Accumulate(AAX_Result& err, AAX_Result result) {
-  if (err == AAX_SUCCESS) err = result;
-}
-
-AAX_SIPlugSetupInfo SetupInfo(const iplug::Config& config, const iplug::IOConfig& io, int index) {
-  AAX_SIPlugSetupInfo setup;
-  setup.mInputStemFormat =
-      AAX_StemFormatForChannelCount(io.inputBuses.empty() ? 0 : io.inputBuses.front());
-  setup.mOutputStemFormat =
-      AAX_StemFormatForChannelCount(io.outputBuses.empty() ? 0 : io.outputBuses.front());
-  setup.mManufacturerID = config.mfrID;
-  setup.mProductID = config.uniqueID;
-  setup.mPluginID = kAAXNativeTypeIDs[index];
-  setup.mAudiosuiteID = kAAXAudioSuiteTypeIDs[index];
-  setup.mLatency = config.latency;
-  return setup;
-}
-
 } // namespace
+
+AAX_Result AAX_CIPlugParameters::Initialize(AAX_IController* controller,
+                                            AAX_IAutomationDelegate* automationDelegate) {
+  if (!controller) return AAX_ERROR_NULL_OBJECT;
+  mController = controller;
+  mParameterManager.SetAutomationDelegate(automationDelegate);
+  try {
+    return EffectInit();
+  } catch (const std::bad_alloc&) {
+    return AAX_ERROR_UNKNOWN_EXCEPTION;
+  }
+}
+
+AAX_Result AAX_CIPlugParameters::GetNumberOfParameters(int32_t* count) const {
+  if (!count) return AAX_ERROR_NULL_OBJECT;
+  *count = mParameterManager.NumParameters();
+  return AAX_SUCCESS;
+}
+
+AAX_Result AAX_CIPlugParameters::GetMasterBypassParameter(char* identifier,
+                                                          int32_t capacity) const {
+  const bool registered = mParameterManager.GetParameterByID(kMasterBypassID) != nullptr;
+  return AAX_CopyText(registered ? kMasterBypassID : "", identifier, capacity)
+             ? AAX_SUCCESS
+             : AAX_ERROR_NULL_OBJECT;
+}
+
+AAX_IParameter* AAX_CIPlugParameters::GetParameterByIndex(int32_t index) {
+  return mParameterManager.GetParameter(index);
+}
+
+AAX_IParameter* AAX_CIPlugParameters::GetParameterByID(const char* identifier) {
+  return mParameterManager.GetParameterByID(identifier);
+}
+
+AAX_Result AAX_CIPlugParameters::GetNumberOfChanges(int32_t* numChanges) const {
+  if (!numChanges) return AAX_ERROR_NULL_OBJECT;
+  const int32_t n = mNumChanges.load();
+  if (n >= 0) *numChanges = n;
+  return AAX_SUCCESS;
+}
+
+AAX_Result AAX_CIPlugParameters::ResetFieldData(AAX_CFieldIndex field, void* data,
+                                                uint32_t dataSize) const {
+  if (!data) return AAX_ERROR_NULL_OBJECT;
+  std::memset(data, 0, dataSize);
+  if (field != aaxfield::kPrivateData) return AAX_SUCCESS;
+  if (dataSize < sizeof(AAX_SIPlugPrivateData))
+    return AAX_ERROR_INVALID_ARGUMENT; // too small for the address: render calls skip us
+  // The render callback reaches the instance through this address; the host owns the block.
+  AAX_SIPlugPrivateData privateData{const_cast<AAX_CIPlugParameters*>(this)};
+  std::memcpy(data, &privateData, sizeof privateData);
+  return AAX_SUCCESS;
+}
+
+AAX_Result AAX_CIPlugParameters::SetParameterNormalizedValue(const char* identifier,
+                                                             double normalized) {
+  AAX_IParameter* parameter = mParameterManager.GetParameterByID(identifier);
+  if (!parameter) return AAX_ERROR_INVALID_PARAMETER_ID;
+  parameter->SetNormalizedValue(normalized);
+  return AAX_SUCCESS;
+}
+
+AAX_Result AAX_CIPlugParameters::TouchParameter(const char* identifier) {
+  AAX_IParameter* parameter = mParameterManager.GetParameterByID(identifier);
+  if (!parameter) return AAX_ERROR_INVALID_PARAMETER_ID;
+  parameter->Touch();
+  return AAX_SUCCESS;
+}
+
+AAX_Result AAX_CIPlugParameters::ReleaseParameter(const char* identifier) {
+  AAX_IParameter* parameter = mParameterManager.GetParameterByID(identifier);
+  if (!parameter) return AAX_ERROR_INVALID_PARAMETER_ID;
+  parameter->Release();
+  return AAX_SUCCESS;
+}
 
 AAX_Result AAX_CIPlugParameters::StaticDescribe(AAX_IEffectDescriptor* effect,
                                                 const AAX_SIPlugSetupInfo& setup) {
@@ -97,43 +150,15 @@ AAX_Result AAX_CIPlugParameters::StaticDescribe(AAX_IEffectDescriptor* effect,
   return AAX_SUCCESS;
 }
 
-AAX_Result GetEffectDescriptions(AAX_ICollection* collection) {
-  AAX_IEffectDescriptor* effect = collection->NewDescriptor();
-  if (!effect) return AAX_ERROR_NULL_OBJECT;
-
-  const iplug::Config& config = GetPlugConfig();
-  AAX_Result err = AAX_SUCCESS;
-
-  // One name per line of the name text; an empty line ends the list.
-  const std::string names = config.pluginName;
-  for (size_t begin = 0; begin < names.size();) {
-    const size_t end = std::min(names.find('\n', begin), names.size());
-    if (end == begin) break;
-    const std::string name = names.substr(begin, end - begin);
-    Accumulate(err, effect->AddName(name.c_str()));
-    Accumulate(err, collection->AddPackageName(name.c_str()));
-    begin = end + 1;
+void AAX_CIPlugParameters::StaticRenderAudio(void* const instancesBegin[],
+                                             const void* instancesEnd) {
+  if (!instancesBegin) return;
+  const auto* end = static_cast<void* const*>(instancesEnd);
+  for (void* const* context = instancesBegin; context < end; ++context) {
+    auto* renderInfo = static_cast<AAX_SIPlugRenderInfo*>(*context);
+    // Until the host has asked for the private data, the context does not know its instance.
+    if (!renderInfo || !renderInfo->mPrivateData || !renderInfo->mPrivateData->mParameters)
+      continue;
+    renderInfo->mPrivateData->mParameters->RenderAudio(renderInfo);
   }
-  Accumulate(err, effect->AddCategory(kAAXPlugCategory));
-
-  std::vector<iplug::IOConfig> ioConfigs;
-  int nInChans = 0, nOutChans = 0, nInBuses = 0, nOutBuses = 0;
-  const int nConfigs = iplug::IPlugProcessor::ParseChannelIOStr(
-      config.channelIOStr, ioConfigs, nInChans, nOutChans, nInBuses, nOutBuses);
-  // Each configuration has one input bus (no side-chain) and takes the type codes at its index.
-  for (int i = 0; i < nConfigs && i < kAAXNumTypeIDs; ++i)
-    Accumulate(err, AAX_CIPlugParameters::StaticDescribe(
-                        effect, SetupInfo(config, ioConfigs[static_cast<size_t>(i)], i)));
-
-  Accumulate(err, effect->AddProcPtr(reinterpret_cast<void*>(&iplug::IPlugAAX::Create),
-                                     kAAX_ProcPtrID_Create_EffectParameters));
-  Accumulate(err, effect->AddProcPtr(reinterpret_cast<void*>(&AAX_CEffectGUI_IPLUG::Create),
-                                     kAAX_ProcPtrID_Create_EffectGUI));
-  if (err == AAX_SUCCESS) Accumulate(err, collection->AddEffect(config.bundleID, effect));
-  if (err != AAX_SUCCESS) AAXAssertFailed("err == AAX_SUCCESS", __FILE_NAME__, __LINE__);
-
-  // Reported whatever happened before; their answers do not count.
-  collection->SetManufacturerName(config.mfrName);
-  collection->SetPackageVersion(static_cast<uint32_t>(config.vendorVersion));
-  return err;
 }

@@ -67,8 +67,6 @@ public:
 
 private:
   void RegisterParameter(int paramIdx);
-  void RenderSlice(float* const* inputs, float* const* outputs, int nIn, int nOut, int start,
-                   int nFrames, bool bypassed);
   void RefreshTransport(const AAX_SIPlugRenderInfo& renderInfo);
 
   std::vector<std::string> mParamIDs; // index i: the host identifier of parameter i
@@ -79,8 +77,3 @@ private:
 };
 
 } // namespace iplug
-
-/** Creates one plug-in instance (defined by the plug-in). Serialised by a process-wide mutex. */
-iplug::IPlugAAX* MakePlug(const iplug::InstanceInfo& info);
-/** The plug-in's configuration record (defined by the plug-in); the description reads it. */
-const iplug::Config& GetPlugConfig();

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "AAXBundle.h"
 #include "AAX_CBinaryDisplayDelegate.h"
 #include "AAX_CBinaryTaperDelegate.h"
 #include "AAX_CIPlugTaperDelegate.h"
@@ -13,6 +14,7 @@
 #include "AAX_CNumberDisplayDelegate.h"
 #include "AAX_CParameter.h"
 #include "AAX_CUnitDisplayDelegateDecorator.h"
+#include "IPlugAPI.h"
 
 namespace iplug {
 
@@ -39,7 +41,9 @@ std::unique_ptr<AAX_IDisplayDelegate<T>> NumberWithUnit(const char* unit) {
 } // namespace
 
 IPlugAAX::IPlugAAX(const InstanceInfo&, const Config& config)
-    : IGEditorDelegate(config), IPlugProcessor(config) {}
+    : IGEditorDelegate(config), IPlugProcessor(config) {
+  RegisterAAXBundleLayout();
+}
 
 IPlugAAX::~IPlugAAX() = default;
 

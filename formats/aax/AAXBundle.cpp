@@ -1,0 +1,7 @@
+#include "AAXBundle.h"
+
+#include "ResourceLookup.h"
+
+void RegisterAAXBundleLayout() {
+  iplug::igraphics::RegisterBundleLayout({"Contents/Info.txt", "Contents/Resources", 2});
+}
