@@ -1,10 +1,15 @@
 # Entry points: make demo, make test, make bench (each installs what is missing, configures and
-# builds as needed). Sanitizer builds: make asan (address + undefined), make tsan (threads).
-# Fuzzing: make fuzz (each libFuzzer target for FUZZ_SECONDS, built with clang in build-fuzz).
+# builds as needed). Sanitizer builds: make asan (address + undefined, with clang), make tsan
+# (threads). Fuzzing: make fuzz (each libFuzzer target for FUZZ_SECONDS, built with clang in
+# build-fuzz).
 
 JOBS ?= 2
 BUILD ?= build
 CMAKE_FLAGS ?=
+# ccache, where installed, keeps rebuilds of other configurations short.
+LAUNCHER := $(if $(shell command -v ccache),-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
+export CCACHE_BASEDIR := $(CURDIR)
+CLANG := -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
 
 FUZZ_SECONDS ?= 60
 
@@ -16,7 +21,7 @@ deps:
 	@bash scripts/install-deps.sh
 
 $(BUILD)/CMakeCache.txt:
-	cmake -S . -B $(BUILD) $(CMAKE_FLAGS)
+	cmake -S . -B $(BUILD) $(LAUNCHER) $(CMAKE_FLAGS)
 
 configure: deps $(BUILD)/CMakeCache.txt
 
@@ -32,8 +37,9 @@ demo: build
 bench: build
 	bash scripts/bench.sh $(BUILD)
 
+# The sanitizer build is also the clang build: the whole suite, compiled by clang with -Werror.
 asan:
-	$(MAKE) test BUILD=build-asan CMAKE_FLAGS="-DVELM_SANITIZE=address,undefined -DCMAKE_BUILD_TYPE=Debug -DVELM_BUILD_BENCH=OFF"
+	$(MAKE) test BUILD=build-asan CMAKE_FLAGS="$(CLANG) -DVELM_SANITIZE=address,undefined -DCMAKE_BUILD_TYPE=Debug -DVELM_BUILD_BENCH=OFF"
 
 # Only the threaded test programs (label "threads") are built and run under ThreadSanitizer.
 TSAN_TARGETS = velm_core_thread_tests velm_host_thread_tests
@@ -44,7 +50,7 @@ tsan:
 	ctest --test-dir build-tsan --output-on-failure -j$(JOBS) -L threads
 
 fuzz:
-	$(MAKE) configure BUILD=build-fuzz CMAKE_FLAGS="-DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DVELM_FUZZ=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELM_BUILD_BENCH=OFF"
+	$(MAKE) configure BUILD=build-fuzz CMAKE_FLAGS="$(CLANG) -DVELM_FUZZ=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELM_BUILD_BENCH=OFF"
 	cmake --build build-fuzz -j$(JOBS) --target velm_fuzz_targets
 	bash scripts/fuzz.sh build-fuzz $(FUZZ_SECONDS)
 

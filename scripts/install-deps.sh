@@ -10,7 +10,7 @@ packages=(
   fonts-roboto-unhinted
   libsndfile1-dev libcli11-dev
   xvfb xdotool imagemagick x11-utils libxfixes-dev
-  clang libclang-rt-14-dev
+  clang libclang-rt-14-dev ccache
 )
 
 missing=()

@@ -15,6 +15,8 @@ TEST(AudioPathAllocations, CounterSeesAllocations) {
   const std::size_t before = velmtest::AllocationCount();
   std::vector<double> v(100);
   v[0] = 1.0;
+  // The buffer escapes, so an optimiser cannot elide its allocation.
+  asm volatile("" : : "g"(v.data()) : "memory");
   EXPECT_GT(velmtest::AllocationCount() - before, 0u);
   EXPECT_EQ(v[0], 1.0);
 }
