@@ -53,8 +53,10 @@ namespace {
 bool OpenOutputs(const EditorHostOptions& options, OutputFile& picture, OutputFile& state,
                  std::string& error) {
   if (!CheckOutputsDistinct({}, {options.snapshotPath, options.saveStatePath}, error)) return false;
-  if (!options.snapshotPath.empty() && !picture.Open(options.snapshotPath, error)) return false;
-  return options.saveStatePath.empty() || state.Open(options.saveStatePath, error);
+  if (!options.snapshotPath.empty() && !picture.Open(options.snapshotPath, error, "the picture"))
+    return false;
+  return options.saveStatePath.empty() ||
+         state.Open(options.saveStatePath, error, "the state file");
 }
 
 bool CommitOutputs(OutputFile& picture, OutputFile& state, std::string& error) {

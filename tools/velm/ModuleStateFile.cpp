@@ -69,8 +69,8 @@ bool RestoreStateFile(PluginHost& host, const std::string& path, std::string& er
 bool WriteStateFile(const std::string& path, const std::vector<uint8_t>& bytes,
                     std::string& error) {
   OutputFile file;
-  return file.Open(path, error) && file.WriteAll(bytes.data(), bytes.size(), error) &&
-         file.Commit(error);
+  return file.Open(path, error, "the state file") &&
+         file.WriteAll(bytes.data(), bytes.size(), error) && file.Commit(error);
 }
 
 } // namespace velmtool

@@ -28,10 +28,6 @@ constexpr size_t kCopyBytes = 1 << 16;
 // Short, so that the temporary name fits wherever the output's own name does.
 constexpr const char* kTempPrefix = ".velm-";
 
-std::string Reason(const std::string& path, int error) {
-  return "cannot write '" + path + "': " + std::strerror(error);
-}
-
 std::string DirectoryOf(const std::string& path) {
   const size_t slash = path.find_last_of('/');
   if (slash == std::string::npos) return ".";
@@ -67,9 +63,18 @@ OutputFile::~OutputFile() {
   Discard();
 }
 
-bool OutputFile::Open(const std::string& path, std::string& error) {
+std::string OutputFile::CannotWrite() const {
+  return "cannot write " + mWhat + "'" + mPath + "': ";
+}
+
+std::string OutputFile::Reason(int error) const {
+  return CannotWrite() + std::strerror(error);
+}
+
+bool OutputFile::Open(const std::string& path, std::string& error, const std::string& what) {
   Discard();
   mPath = path;
+  mWhat = what.empty() ? "" : what + " ";
   if (path.empty()) {
     error = "no output file name";
     return false;
@@ -77,11 +82,11 @@ bool OutputFile::Open(const std::string& path, std::string& error) {
   struct stat st {};
   if (stat(path.c_str(), &st) == 0) {
     if (S_ISDIR(st.st_mode)) {
-      error = "cannot write '" + path + "': it is a directory";
+      error = CannotWrite() + "it is a directory";
       return false;
     }
     if (S_ISSOCK(st.st_mode)) {
-      error = "cannot write '" + path + "': it is a socket";
+      error = CannotWrite() + "it is a socket";
       return false;
     }
     if (!S_ISREG(st.st_mode)) {
@@ -92,7 +97,7 @@ bool OutputFile::Open(const std::string& path, std::string& error) {
     }
     char resolved[PATH_MAX];
     if (!realpath(path.c_str(), resolved)) {
-      error = Reason(path, errno);
+      error = Reason(errno);
       return false;
     }
     mKind = Kind::Replace;
@@ -104,12 +109,12 @@ bool OutputFile::Open(const std::string& path, std::string& error) {
     return OpenTemp(DirectoryOf(mTarget), error);
   }
   if (errno != ENOENT) {
-    error = Reason(path, errno);
+    error = Reason(errno);
     return false;
   }
   struct stat link {};
   if (lstat(path.c_str(), &link) == 0 && S_ISLNK(link.st_mode)) {
-    error = "cannot write '" + path + "': it is a symbolic link to a missing file";
+    error = CannotWrite() + "it is a symbolic link to a missing file";
     return false;
   }
   mKind = Kind::Create;
@@ -133,8 +138,7 @@ bool OutputFile::OpenTemp(const std::string& dir, std::string& error) {
   }
   if (mFd < 0) {
     const int why = errno;
-    error = why == ENOENT ? "cannot write '" + mPath + "': its folder does not exist"
-                          : Reason(mPath, why);
+    error = why == ENOENT ? CannotWrite() + "its folder does not exist" : Reason(why);
     mKind = Kind::None;
     return false;
   }
@@ -149,7 +153,7 @@ bool OutputFile::OpenTemp(const std::string& dir, std::string& error) {
 
 bool OutputFile::WriteAll(const void* bytes, size_t size, std::string& error) {
   if (mFd < 0 || !WriteFully(mFd, static_cast<const char*>(bytes), size)) {
-    error = Reason(mPath, mFd < 0 ? EBADF : errno);
+    error = Reason(mFd < 0 ? EBADF : errno);
     return false;
   }
   return true;
@@ -164,12 +168,12 @@ bool OutputFile::LinkUnnamed(const std::string& name) {
 
 bool OutputFile::CommitInPlace(std::string& error) {
   if (fsync(mFd) != 0) {
-    error = Reason(mPath, errno);
+    error = Reason(errno);
     return false;
   }
   if (!mTempName.empty()) {
     if (rename(mTempName.c_str(), mTarget.c_str()) != 0) {
-      error = Reason(mPath, errno);
+      error = Reason(errno);
       return false;
     }
     UnwatchTempFile(mTempSlot);
@@ -181,7 +185,7 @@ bool OutputFile::CommitInPlace(std::string& error) {
   if (mKind == Kind::Create) {
     if (LinkUnnamed(mTarget)) return true;
     if (errno != EEXIST) {
-      error = Reason(mPath, errno);
+      error = Reason(errno);
       return false;
     }
   }
@@ -190,7 +194,7 @@ bool OutputFile::CommitInPlace(std::string& error) {
     const std::string temp = RandomTempName(DirectoryOf(mTarget));
     if (!LinkUnnamed(temp)) {
       if (errno == EEXIST) continue;
-      error = Reason(mPath, errno);
+      error = Reason(errno);
       return false;
     }
     const int slot = WatchTempFile(temp.c_str());
@@ -198,17 +202,17 @@ bool OutputFile::CommitInPlace(std::string& error) {
     const int why = errno;
     if (!renamed) unlink(temp.c_str());
     UnwatchTempFile(slot);
-    if (!renamed) error = Reason(mPath, why);
+    if (!renamed) error = Reason(why);
     return renamed;
   }
-  error = Reason(mPath, EEXIST);
+  error = Reason(EEXIST);
   return false;
 }
 
 bool OutputFile::CopyThrough(std::string& error) {
   const int out = open(mTarget.c_str(), O_WRONLY | O_CLOEXEC);
   if (out < 0) {
-    error = Reason(mPath, errno);
+    error = Reason(errno);
     return false;
   }
   bool ok = lseek(mFd, 0, SEEK_SET) == 0;
@@ -224,13 +228,13 @@ bool OutputFile::CopyThrough(std::string& error) {
   }
   const int why = errno;
   if (close(out) != 0 && ok) ok = false;
-  if (!ok) error = Reason(mPath, why ? why : EIO);
+  if (!ok) error = Reason(why ? why : EIO);
   return ok;
 }
 
 bool OutputFile::Commit(std::string& error) {
   if (mFd < 0) {
-    error = "cannot write '" + mPath + "'";
+    error = "cannot write " + mWhat + "'" + mPath + "'";
     return false;
   }
   const bool ok = mKind == Kind::WriteThrough ? CopyThrough(error) : CommitInPlace(error);

@@ -25,8 +25,11 @@ public:
   OutputFile(const OutputFile&) = delete;
   OutputFile& operator=(const OutputFile&) = delete;
 
-  /** Checks `path` and opens the place the bytes go. False with `error` naming the file. */
-  bool Open(const std::string& path, std::string& error);
+  /**
+   * Checks `path` and opens the place the bytes go. False with `error` naming the file, as
+   * `what` when given ("the state file").
+   */
+  bool Open(const std::string& path, std::string& error, const std::string& what = "");
   /** Where to write (read and write, seekable); -1 before Open. Never close it. */
   int Fd() const { return mFd; }
   const std::string& Path() const { return mPath; }
@@ -40,12 +43,15 @@ public:
 private:
   enum class Kind { None, Create, Replace, WriteThrough };
 
+  std::string CannotWrite() const; // "cannot write <what> '<path>': "
+  std::string Reason(int error) const;
   bool OpenTemp(const std::string& dir, std::string& error);
   bool LinkUnnamed(const std::string& name);
   bool CommitInPlace(std::string& error);
   bool CopyThrough(std::string& error);
 
   std::string mPath;   // as given, for messages
+  std::string mWhat;   // "the state file ", or empty
   std::string mTarget; // the file that is created or replaced (symbolic links resolved)
   Kind mKind = Kind::None;
   int mFd = -1;

@@ -77,7 +77,8 @@ bool RenderFile(const RenderArgs& args, int blockFrames, std::string& error) {
   AudioFileWriter writer;
   if (!writer.Open(args.outPath, reader.SampleRate(), nChannels, error)) return false;
   OutputFile stateFile;
-  if (!args.saveStatePath.empty() && !stateFile.Open(args.saveStatePath, error)) return false;
+  if (!args.saveStatePath.empty() && !stateFile.Open(args.saveStatePath, error, "the state file"))
+    return false;
   std::vector<float> interleaved(static_cast<size_t>(blockFrames) * nChannels);
   std::vector<float> in[kMaxChannels], out[kMaxChannels];
   const float* inPtrs[kMaxChannels] = {};
