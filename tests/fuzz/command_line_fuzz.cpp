@@ -1,5 +1,5 @@
 // Fuzzes velm's command line: one argument per line of the input, parsed by the program's own
-// command set (the commands' work switched off, so nothing is loaded or written), then every
+// command set (stopped before the commands' work, so nothing is loaded or written), then every
 // argument through the number readers the commands use.
 
 #include <cmath>
@@ -52,18 +52,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Parse(args, [](CLI::App& app) {
     app.require_subcommand(1);
     velmtool::RegisterCommands(app);
+    // Parsed, then stopped before the command's work: its callback keeps what its options
+    // point into, so it stays in place.
     for (CLI::App* command : app.get_subcommands({}))
-      command->callback(std::function<void()>{});
+      command->parse_complete_callback([] { throw CLI::Success(); });
   });
 
-  // The parameter options and their check, as every command that runs the plug-in has them.
+  // The parameter options and their check, as every command that runs the plug-in has them (the
+  // options point into their command, which must still exist for the check).
   velmtool::ParamOptions params;
-  Parse(args, [&params](CLI::App& app) {
+  std::string error;
+  Parse(args, [&params, &error](CLI::App& app) {
     app.allow_extras();
     params.AddTo(app);
+    app.callback([&params, &error] { (void)params.Check(error); });
   });
-  std::string error;
-  (void)params.Check(error);
 
   for (const std::string& a : args) {
     double number = 0.0;
