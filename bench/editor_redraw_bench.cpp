@@ -1,6 +1,7 @@
-// Costs of the editor, headless at screen scale 1: redrawing the whole window at draw scales 1
-// and 2 (what a resize or the bubble moving to another knob costs), one knob moving (what a drag
-// step costs), and opening the editor.
+// Costs of the editor, headless: redrawing the whole window at draw scales 1 and 2 (what a resize
+// or the bubble moving to another knob costs), one knob moving (what a drag step costs), both at
+// screen scale 1, and opening the editor at screen scales 1, 2 and 3 (decoding the images of
+// that scale).
 
 #include <benchmark/benchmark.h>
 
@@ -36,8 +37,11 @@ void RegisterArt() {
 }
 
 struct Editor {
-  explicit Editor(float drawScale) {
+  explicit Editor(float drawScale, float screenScale = 1.f) {
     RegisterArt();
+    plug->SetMakeViewFunc([screenScale](IGraphics& ui, void*) {
+      return std::make_unique<HeadlessView>(ui, screenScale);
+    });
     plug->OpenWindow(nullptr);
     ui = plug->GetUI();
     ui->Resize(ui->Width(), ui->Height(), drawScale);
@@ -70,13 +74,15 @@ void BM_KnobRedraw(benchmark::State& state) {
 }
 BENCHMARK(BM_KnobRedraw)->Unit(benchmark::kMicrosecond);
 
-// Opening: make-graphics, layout (decoding every bitmap at the screen scale) and the first draw.
+// Opening at the screen scale of argument 0: make-graphics, layout (decoding every bitmap at that
+// scale), the first draw and closing again.
 void BM_OpenEditor(benchmark::State& state) {
+  const auto screenScale = static_cast<float>(state.range(0));
   for (auto _ : state) {
-    Editor editor(1.f);
+    Editor editor(1.f, screenScale);
     benchmark::DoNotOptimize(editor.ui);
   }
 }
-BENCHMARK(BM_OpenEditor)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenEditor)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace

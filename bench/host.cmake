@@ -13,3 +13,8 @@ velm_add_bench(velm_host_bench
 target_include_directories(velm_host_bench PRIVATE ${VELM_TOOL_DIR})
 target_compile_definitions(velm_host_bench PRIVATE VELM_MODULE_PATH="$<TARGET_FILE:VELM_module>")
 add_dependencies(velm_host_bench VELM_module)
+
+# The straightforward file-to-file implementation `velm render` is measured against.
+add_executable(velm_render_baseline ${CMAKE_CURRENT_SOURCE_DIR}/render_baseline.cpp)
+target_include_directories(velm_render_baseline PRIVATE ${PROJECT_SOURCE_DIR}/tests/support)
+target_link_libraries(velm_render_baseline PRIVATE PkgConfig::SNDFILE)

@@ -1,87 +1,101 @@
-// VELM::ProcessBlock on 512-frame stereo blocks at 48 kHz. Reports time per stereo frame.
+// VELM's audio path through the framework's processing entry, 512-frame stereo blocks at
+// 48 kHz, on the instruction-set variant the processor selects. Reports time per stereo frame
+// ("per_stereo_frame") for settled controls, a gliding drive, and the worst cases of decaying
+// values, each measured after the event that causes it: Amount back to 0 after loud input, Area
+// to 100 % from 0 %, double-subnormal input, and the filter state's decay through the subnormal
+// range a few seconds after an impulse.
 
 #include <benchmark/benchmark.h>
 
-#include <cmath>
 #include <memory>
 #include <vector>
 
-#include "VELM.h"
+#include "AudioPathRig.h"
 
 namespace {
 
-constexpr int kBlockFrames = 512;
-constexpr double kSampleRate = 48000.0; // Hz
-constexpr double kToneHz = 440.0;
-constexpr double kToneAmplitude = 0.25;
-constexpr double kTwoPi = 6.283185307179586;
+using namespace velmbench;
 
-// Amount values the gliding case alternates between, block by block: the drive smoother
-// (time constant 38 frames) is still moving at the end of every 512-frame block.
-constexpr double kGlideAmountLow = 2.0;
-constexpr double kGlideAmountHigh = 8.0;
-constexpr double kSettledAmount = 5.0;
-constexpr double kAreaPercent = 60.0;
-
-struct Rig {
-  std::unique_ptr<VELM> plug = std::make_unique<VELM>(iplug::InstanceInfo{});
-  std::vector<double> inL, inR, outL, outR;
-  double* in[2];
-  double* out[2];
-
-  Rig() : inL(kBlockFrames), inR(kBlockFrames), outL(kBlockFrames), outR(kBlockFrames) {
-    for (int i = 0; i < kBlockFrames; ++i) {
-      inL[i] = kToneAmplitude * std::sin(kTwoPi * kToneHz * i / kSampleRate);
-      inR[i] = kToneAmplitude * std::cos(kTwoPi * kToneHz * i / kSampleRate);
-    }
-    in[0] = inL.data();
-    in[1] = inR.data();
-    out[0] = outL.data();
-    out[1] = outR.data();
-    plug->SetSampleRate(kSampleRate);
-    plug->GetParam(kArea)->Set(kAreaPercent);
-    plug->OnParamChange(kArea);
-    plug->OnReset();
-  }
-
-  void SetAmount(double amount) {
-    plug->GetParam(kAmount)->Set(amount);
-    plug->OnParamChange(kAmount);
-  }
-
-  void Process() {
-    plug->ProcessBlock(in, out, kBlockFrames);
-    benchmark::DoNotOptimize(outL.data());
-    benchmark::DoNotOptimize(outR.data());
-    benchmark::ClobberMemory();
-  }
-};
-
-void SetPerFrameCounter(benchmark::State& state) {
-  state.counters["per_stereo_frame"] = benchmark::Counter(
-      kBlockFrames, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+void BM_ProcessBlockDriveSettled(benchmark::State& state) {
+  Rig rig;
+  rig.ProcessSeconds(kSettleSeconds);
+  for (auto _ : state)
+    rig.Process();
+  SetPerFrameCounter(state);
 }
+BENCHMARK(BM_ProcessBlockDriveSettled);
 
 void BM_ProcessBlockDriveGliding(benchmark::State& state) {
   Rig rig;
   bool high = false;
   for (auto _ : state) {
     high = !high;
-    rig.SetAmount(high ? kGlideAmountHigh : kGlideAmountLow);
+    rig.Set(kAmount, high ? kGlideAmountHigh : kGlideAmountLow);
     rig.Process();
   }
   SetPerFrameCounter(state);
 }
 BENCHMARK(BM_ProcessBlockDriveGliding);
 
-void BM_ProcessBlockDriveSettled(benchmark::State& state) {
-  Rig rig;
-  rig.SetAmount(kSettledAmount);
-  rig.plug->OnReset(); // the drive snaps to its target
+void BM_WorstAmountToZeroAfterLoud(benchmark::State& state) {
+  Rig rig(kLoudAmplitude);
+  rig.Set(kAmount, 10.0);
+  rig.ProcessSeconds(1.0);
+  rig.Set(kAmount, 0.0);
+  rig.Fill(kToneAmplitude);
+  rig.ProcessSeconds(kSettleSeconds);
   for (auto _ : state)
     rig.Process();
   SetPerFrameCounter(state);
 }
-BENCHMARK(BM_ProcessBlockDriveSettled);
+BENCHMARK(BM_WorstAmountToZeroAfterLoud);
+
+void BM_WorstAreaToFullFromZero(benchmark::State& state) {
+  Rig rig;
+  rig.Set(kArea, 0.0);
+  rig.ProcessSeconds(1.0);
+  rig.Set(kArea, 100.0);
+  rig.ProcessSeconds(kSettleSeconds);
+  for (auto _ : state)
+    rig.Process();
+  SetPerFrameCounter(state);
+}
+BENCHMARK(BM_WorstAreaToFullFromZero);
+
+void BM_WorstSubnormalInput(benchmark::State& state) {
+  Rig rig;
+  rig.FillConstant(kSubnormalInput);
+  rig.ProcessSeconds(kSettleSeconds);
+  for (auto _ : state)
+    rig.Process();
+  SetPerFrameCounter(state);
+}
+BENCHMARK(BM_WorstSubnormalInput);
+
+constexpr int kDecayRuns = 6;
+
+void BM_WorstDecayAfterImpulse(benchmark::State& state) {
+  // Each run is one instance brought to the moment its state starts decaying through the
+  // subnormal range, then timed for the window after it.
+  std::vector<std::unique_ptr<Rig>> rigs;
+  for (int run = 0; run < kDecayRuns; ++run) {
+    auto rig = std::make_unique<Rig>();
+    rig->ProcessSeconds(kSettleSeconds);
+    rig->FillImpulse();
+    rig->Process();
+    rig->FillConstant(0.0);
+    rig->ProcessSeconds(kImpulseToSubnormalSeconds);
+    rigs.push_back(std::move(rig));
+  }
+  const int windowBlocks = static_cast<int>(kDecayWindowSeconds * kSampleRate / kBlockFrames);
+  int run = 0;
+  for (auto _ : state) {
+    Rig& rig = *rigs[run++];
+    for (int n = 0; n < windowBlocks; ++n)
+      rig.Process();
+  }
+  SetPerFrameCounter(state, windowBlocks * kBlockFrames);
+}
+BENCHMARK(BM_WorstDecayAfterImpulse)->Iterations(kDecayRuns);
 
 } // namespace

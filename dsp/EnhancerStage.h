@@ -5,6 +5,8 @@
 //
 // Not synchronised: one thread at a time (the audio thread). Never allocates.
 
+#include "EnhancerModel.h"
+
 namespace dsp {
 
 class EnhancerStage {
@@ -22,7 +24,7 @@ public:
   void Reset();
 
   /** Design rate F in Hz: the sample rate truncated to whole hertz, clamped to 1..192000. */
-  double DesignRate() const { return mF; }
+  double DesignRate() const { return mRate.F; }
   double SmoothedAmount() const { return mAmountSmoothed; }
   double SmoothedAreaInv() const { return mAreaInvSmoothed; }
 
@@ -33,12 +35,7 @@ private:
   double mVPrev1 = 0.0;
   double mVPrev2 = 0.0;
 
-  // Rate terms (depend on F only)
-  double mF = 0.0;
-  double mF2 = 0.0;
-  double mMuTerm = 0.0;                        // -mu * F
-  double mA0P2 = 0.0, mA0P1 = 0.0, mA0Q = 0.0; // coefficients of a0 / F
-  double mA2P2 = 0.0, mA2P1 = 0.0, mA2Q = 0.0; // coefficients of a2 / F
+  EnhancerRateTerms mRate; // depend on F only
 };
 
 } // namespace dsp

@@ -6,6 +6,8 @@
 #include <numeric>
 #include <sstream>
 
+#include "FlushDenormals.h"
+
 namespace iplug {
 
 namespace {
@@ -100,6 +102,8 @@ double* IPlugProcessor::ChannelBuffer(bool input, int ch) {
 }
 
 void IPlugProcessor::ProcessBuffers(int nFrames) {
+  // Decaying values never fall into slow subnormal arithmetic; the caller's mode comes back.
+  const dsp::ScopedFlushDenormals flushDenormals;
   ProcessBlock(mInPtrs, mOutPtrs, nFrames);
 }
 

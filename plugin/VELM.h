@@ -5,9 +5,9 @@
 #include <atomic>
 #include <cstdint>
 
-#include "EnhancerStage.h"
 #include "IPlugAPI.h"
 #include "ParamInit.h"
+#include "StereoEnhancer.h"
 
 class VELM final : public iplug::IPlugAPI {
 public:
@@ -55,6 +55,6 @@ private:
   double mSmoothPole = 0.0;                       // one-pole drive smoother at the current rate
   double mSmoothGain = 0.0;                       // 1 - pole
   double mAlternatingOffset = kAlternatingOffset; // sign flips every frame
-  dsp::EnhancerStage mStageLeft;
-  dsp::EnhancerStage mStageRight;
+  // The left and right enhancer stages, run together (they share their smoothed controls).
+  dsp::StereoEnhancer mStages;
 };

@@ -1,12 +1,18 @@
 #!/usr/bin/env bash
-# Runs every benchmark program the build made.
+# Runs the benchmarks and prints one summary table: the audio path per stereo frame (settled,
+# gliding, each worst case, each instruction-set variant), the host boundary's overhead,
+# `velm render` against a straightforward file-to-file implementation and file I/O alone, and
+# the editor's opening and redraw times. Medians of repeated runs.
+#   bash scripts/bench.sh BUILD_DIR [BEFORE_BUILD_DIR]
+# With a second build directory (the same benchmarks built from other sources) both are measured
+# side by side, run by run, and printed as before / after columns.
 set -euo pipefail
 build=${1:-build}
-found=0
-for b in "$build"/bin/*_bench; do
-  [ -x "$b" ] || continue
-  found=1
-  echo "== $(basename "$b")"
-  "$b" --benchmark_min_time=0.2
+before=${2:-}
+repetitions=${VELM_BENCH_REPETITIONS:-5}
+for dir in "$build" $before; do
+  [ -x "$dir/bin/velm_core_bench" ] || { echo "bench: no benchmark programs in $dir/bin" >&2; exit 1; }
 done
-[ "$found" = 1 ] || { echo "no benchmark programs in $build/bin" >&2; exit 1; }
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+python3 "$(dirname "$0")/bench_summary.py" "$work" "$repetitions" "$build" $before

@@ -9,6 +9,7 @@ packages=(
   libstb-dev libcairo2-dev libx11-dev
   fonts-roboto-unhinted
   libsndfile1-dev libcli11-dev
+  python3
   xvfb xdotool imagemagick x11-utils libxfixes-dev
   clang libclang-rt-14-dev ccache
 )

@@ -42,3 +42,8 @@ target_link_libraries(velm_core_thread_tests PRIVATE velm_plugin GTest::gtest GT
                       Threads::Threads)
 gtest_discover_tests(velm_core_thread_tests DISCOVERY_TIMEOUT 60
                      PROPERTIES TIMEOUT 300 LABELS threads)
+
+# The fast audio path against the plain model, on each instruction-set variant.
+velm_add_test(velm_dsp_fast_path_tests
+  SOURCES dsp_fast_path_test.cpp
+  LIBS velm_plugin)

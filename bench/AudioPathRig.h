@@ -1,0 +1,95 @@
+#pragma once
+// A VELM instance fed through the framework's processing entry (the one every format's render
+// path calls, which also sets the floating-point mode): 512-frame stereo blocks at 48 kHz, a
+// tone on both inputs, Amount 5 and Area 60 % to start with.
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+#include "VELM.h"
+
+namespace velmbench {
+
+constexpr int kBlockFrames = 512;
+constexpr double kSampleRate = 48000.0; // Hz
+constexpr double kToneHz = 440.0;
+constexpr double kToneAmplitude = 0.25;
+constexpr double kLoudAmplitude = 1.0;
+constexpr double kTwoPi = 6.283185307179586;
+
+// Amount values the gliding case alternates between, block by block: the drive smoother
+// (time constant 38 frames) is still moving at the end of every 512-frame block.
+constexpr double kGlideAmountLow = 2.0;
+constexpr double kGlideAmountHigh = 8.0;
+constexpr double kSettledAmount = 5.0;
+constexpr double kAreaPercent = 60.0;
+// Long enough for p and q to settle bit for bit, or to decay all the way to zero (~2.2 s).
+constexpr double kSettleSeconds = 3.0;
+// The filter state after an impulse reaches the subnormal range about 6.3 s later (pole near
+// 17.8 Hz) and spends about 0.32 s there.
+constexpr double kImpulseToSubnormalSeconds = 6.2;
+constexpr double kDecayWindowSeconds = 0.5;
+constexpr double kSubnormalInput = 3e-310;
+
+class Rig {
+public:
+  explicit Rig(double amplitude = kToneAmplitude) {
+    mPlug->SetSampleRate(kSampleRate);
+    Set(kAmount, kSettledAmount);
+    Set(kArea, kAreaPercent);
+    mPlug->OnReset();
+    Fill(amplitude);
+  }
+
+  void Set(int paramIdx, double value) {
+    mPlug->GetParam(paramIdx)->Set(value);
+    mPlug->OnParamChange(paramIdx);
+  }
+
+  // A tone of `amplitude` on both inputs (sine left, cosine right).
+  void Fill(double amplitude) {
+    double* inL = mPlug->ChannelBuffer(true, 0);
+    double* inR = mPlug->ChannelBuffer(true, 1);
+    for (int i = 0; i < kBlockFrames; ++i) {
+      inL[i] = amplitude * std::sin(kTwoPi * kToneHz * i / kSampleRate);
+      inR[i] = amplitude * std::cos(kTwoPi * kToneHz * i / kSampleRate);
+    }
+  }
+
+  void FillConstant(double value) {
+    for (int ch = 0; ch < 2; ++ch)
+      std::fill_n(mPlug->ChannelBuffer(true, ch), kBlockFrames, value);
+  }
+
+  // One full-scale frame on both inputs, then silence.
+  void FillImpulse() {
+    FillConstant(0.0);
+    for (int ch = 0; ch < 2; ++ch)
+      mPlug->ChannelBuffer(true, ch)[0] = 1.0;
+  }
+
+  void Process() {
+    mPlug->ProcessBuffers(kBlockFrames);
+    benchmark::DoNotOptimize(mPlug->ChannelBuffer(false, 0));
+    benchmark::ClobberMemory();
+  }
+
+  void ProcessSeconds(double seconds) {
+    for (int n = static_cast<int>(seconds * kSampleRate / kBlockFrames); n > 0; --n)
+      Process();
+  }
+
+private:
+  std::unique_ptr<VELM> mPlug = std::make_unique<VELM>(iplug::InstanceInfo{});
+};
+
+inline void SetPerFrameCounter(benchmark::State& state, int framesPerIteration = kBlockFrames) {
+  state.counters["per_stereo_frame"] =
+      benchmark::Counter(framesPerIteration, benchmark::Counter::kIsIterationInvariantRate |
+                                                 benchmark::Counter::kInvert);
+}
+
+} // namespace velmbench
