@@ -14,6 +14,7 @@
 #include <functional>
 #include <iterator>
 #include <limits>
+#include <ostream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -136,6 +137,11 @@ struct HostileCase {
 
 std::string Describe(const HostileCase& c) {
   return c.name;
+}
+
+// Test listings show the case's name, not its bytes.
+void PrintTo(const HostileCase& c, std::ostream* out) {
+  *out << c.name;
 }
 
 const std::vector<uint8_t> kOldBytes{'o', 'l', 'd', ' ', 'f', 'i', 'l', 'e'};
