@@ -13,7 +13,7 @@ CLANG := -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
 
 FUZZ_SECONDS ?= 60
 
-.PHONY: all deps configure build demo test bench asan tsan fuzz format clean
+.PHONY: all deps configure build demo test bench asan tsan fuzz format clean install-lv2
 
 all: build
 
@@ -30,6 +30,18 @@ build: configure
 
 test: build
 	ctest --test-dir $(BUILD) --output-on-failure -j$(JOBS)
+
+# The LV2 bundle into ~/.lv2, or $(DESTDIR)$(PREFIX)/lib/lv2 when PREFIX is given.
+LV2_INSTALL_DIR = $(if $(PREFIX),$(DESTDIR)$(PREFIX)/lib/lv2,$(if $(DESTDIR),$(DESTDIR)$(HOME)/.lv2,$(HOME)/.lv2))
+
+install-lv2: build
+	@test -f $(BUILD)/lv2/VELM.lv2/VELM_ui.so || { echo "install-lv2: no LV2 bundle in $(BUILD)/lv2"; exit 1; }
+	mkdir -p "$(LV2_INSTALL_DIR)"
+	rm -rf "$(LV2_INSTALL_DIR)/VELM.lv2.new"
+	cp -R $(BUILD)/lv2/VELM.lv2 "$(LV2_INSTALL_DIR)/VELM.lv2.new"
+	rm -rf "$(LV2_INSTALL_DIR)/VELM.lv2"
+	mv "$(LV2_INSTALL_DIR)/VELM.lv2.new" "$(LV2_INSTALL_DIR)/VELM.lv2"
+	@echo "installed $(LV2_INSTALL_DIR)/VELM.lv2"
 
 demo: build
 	bash scripts/demo.sh $(BUILD)/bin/velm out

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "ModuleHost.h"
+#include "ModuleInstance.h"
 #include "VELM.h"
 
 namespace {
@@ -49,7 +49,7 @@ void ReportPerFrame(benchmark::State& state) {
 }
 
 void BM_RenderThroughModule(benchmark::State& state) {
-  velmtool::ModuleHost host(VELM_MODULE_PATH);
+  hostkit::ModuleInstance host(VELM_MODULE_PATH);
   std::string error;
   if (!host.Open(kSampleRate, 2, error)) {
     state.SkipWithError(error.c_str());

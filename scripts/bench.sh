@@ -16,3 +16,5 @@ done
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 python3 "$(dirname "$0")/bench_summary.py" "$work" "$repetitions" "$build" $before
+# VELM against another enhancer in the same LV2 host.
+bash "$(dirname "$0")/bench-lv2.sh" "$build"

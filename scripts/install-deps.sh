@@ -12,6 +12,7 @@ packages=(
   python3
   xvfb xdotool imagemagick x11-utils libxfixes-dev
   clang libclang-rt-14-dev ccache
+  lv2-dev liblilv-dev lilv-utils lv2file sordi jalv jackd2 ardour libsuil-0-0 calf-plugins
 )
 
 missing=()

@@ -12,12 +12,12 @@
 namespace {
 
 TEST(AudioPathAllocations, CounterSeesAllocations) {
-  const std::size_t before = velmtest::AllocationCount();
+  hostkit::StartCountingAllocations();
   std::vector<double> v(100);
   v[0] = 1.0;
   // The buffer escapes, so an optimiser cannot elide its allocation.
   asm volatile("" : : "g"(v.data()) : "memory");
-  EXPECT_GT(velmtest::AllocationCount() - before, 0u);
+  EXPECT_GT(hostkit::StopCountingAllocations(), 0);
   EXPECT_EQ(v[0], 1.0);
 }
 
@@ -34,7 +34,7 @@ TEST(AudioPathAllocations, RenderingAllocatesNothing) {
   double* in[2] = {inL.data(), inR.data()};
   double* out[2] = {outL.data(), outR.data()};
 
-  const std::size_t before = velmtest::AllocationCount();
+  hostkit::StartCountingAllocations();
   for (int block = 0; block < 20; ++block) {
     for (int i = 0; i < kNumParams; ++i) {
       plug.GetParam(i)->SetNormalized((block + i) % 5 / 4.0);
@@ -42,7 +42,7 @@ TEST(AudioPathAllocations, RenderingAllocatesNothing) {
     }
     plug.ProcessBlock(in, out, kFrames);
   }
-  EXPECT_EQ(velmtest::AllocationCount() - before, 0u);
+  EXPECT_EQ(hostkit::StopCountingAllocations(), 0);
 }
 
 TEST(AudioPathAllocations, LongerBlockResetAndChannelBuffersAllocateNothing) {
@@ -50,7 +50,7 @@ TEST(AudioPathAllocations, LongerBlockResetAndChannelBuffersAllocateNothing) {
   plug.OnReset();
   const int longer = plug.GetBlockSize() * 4;
 
-  const std::size_t before = velmtest::AllocationCount();
+  hostkit::StartCountingAllocations();
   // What the host binding does when a block longer than any before arrives.
   plug.SetBlockSize(longer);
   plug.OnReset();
@@ -59,7 +59,7 @@ TEST(AudioPathAllocations, LongerBlockResetAndChannelBuffersAllocateNothing) {
     buffer[i] = std::sin(0.01 * i);
   plug.ProcessBuffers(longer);
   plug.PassThroughBuffers(longer);
-  EXPECT_EQ(velmtest::AllocationCount() - before, 0u);
+  EXPECT_EQ(hostkit::StopCountingAllocations(), 0);
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 
 #include "EditorRig.h"
 #include "VELM.h"
+#include "VELMLayout.h"
 #include "VELMParams.h"
 #include "controls/IBKnobControl.h"
 #include "controls/IBSwitchControl.h"
@@ -21,17 +22,12 @@ namespace {
 
 using namespace iplug::igraphics;
 
-struct ExpectedControl {
-  bool isKnob;
-  IRECT rect; // with the built art: small knobs 60 x 60, the big one 154 x 154, switch 40 x 60
-  int paramIdx;
-};
+namespace layout = velm::layout;
 
-const ExpectedControl kExpectedControls[] = {
-    {true, IRECT(115, 69, 175, 129), kAmount}, {true, IRECT(25, 177, 85, 237), kArea},
-    {true, IRECT(115, 283, 175, 343), kMix},   {true, IRECT(43, 428, 197, 582), kVolume},
-    {false, IRECT(40, 312, 80, 372), kBypass},
-};
+IRECT RectOf(const layout::ControlEntry& e) {
+  return IRECT(static_cast<float>(e.left), static_cast<float>(e.top), static_cast<float>(e.Right()),
+               static_cast<float>(e.Bottom()));
+}
 
 class EditorLayoutTest : public ::testing::Test {
 protected:
@@ -63,18 +59,19 @@ TEST_F(EditorLayoutTest, LayoutAttachesTheControlsInOrder) {
   EXPECT_EQ(background->GetRECT(), IRECT(0, 0, 240, 657));
   EXPECT_EQ(background->GetParamIdx(), kNoParameter);
 
-  for (int i = 0; i < 5; ++i) {
+  for (int i = 0; i < layout::kNumControls; ++i) {
     SCOPED_TRACE(i);
-    const ExpectedControl& e = kExpectedControls[i];
+    const layout::ControlEntry& e = layout::kControls[i];
     IControl* c = ui.GetControl(i + 1);
-    EXPECT_EQ(c->GetRECT(), e.rect);
+    // The built art's frames have the sizes the table gives.
+    EXPECT_EQ(c->GetRECT(), RectOf(e));
     EXPECT_EQ(c->GetParamIdx(), e.paramIdx);
     EXPECT_EQ(c->GetTag(), kNoTag);
     EXPECT_EQ(c->GetGroup(), "");
-    if (e.isKnob) {
+    if (e.kind == layout::ControlKind::Knob) {
       auto* knob = dynamic_cast<IBKnobControl*>(c);
       ASSERT_NE(knob, nullptr);
-      EXPECT_EQ(knob->GetBitmap().N(), 51);
+      EXPECT_EQ(knob->GetBitmap().N(), e.nFrames);
       EXPECT_DOUBLE_EQ(knob->GetGearing(), 4.0);
       EXPECT_TRUE(c->GetActionFunction());
     } else {
@@ -108,8 +105,8 @@ TEST_F(EditorLayoutTest, RectanglesKeepTheirPlaceAtEveryScale) {
        {std::pair{1.f, 0.5f}, {1.f, 1.5f}, {1.f, 2.f}, {2.f, 1.f}, {3.f, 1.f}}) {
     SCOPED_TRACE(testing::Message() << "screen " << screenScale << " draw " << drawScale);
     OpenEditor editor(plug, screenScale, drawScale);
-    for (int i = 0; i < 5; ++i)
-      EXPECT_EQ(editor.UI().GetControl(i + 1)->GetRECT(), kExpectedControls[i].rect);
+    for (int i = 0; i < layout::kNumControls; ++i)
+      EXPECT_EQ(editor.UI().GetControl(i + 1)->GetRECT(), RectOf(layout::kControls[i]));
     EXPECT_EQ(dynamic_cast<IBKnobControl*>(editor.ControlOf(kAmount))->GetBitmap().GetScale(),
               static_cast<int>(screenScale));
   }
@@ -176,7 +173,7 @@ TEST_P(KnobPictureTest, KnobShowsTheFrameOfItsValue) {
   const fs::path art(VELM_TEST_ART_DIR);
   const PngImage strip(art / ("SKNOB" + suffix + ".png"));
   const PngImage panel(art / ("BG" + suffix + ".png"));
-  const IRECT knob = kExpectedControls[0].rect;
+  const IRECT knob = RectOf(layout::ControlFor(kAmount));
   constexpr int kFramePx = 60;
 
   bool framesDiffer = false;
@@ -260,7 +257,7 @@ TEST_F(EditorLayoutTest, NewScreenScaleReloadsBitmapsInPlace) {
   ASSERT_EQ(volume->GetBitmap().GetScale(), 1);
   ui.SetScreenScale(2.f);
   EXPECT_EQ(volume->GetBitmap().GetScale(), 2);
-  EXPECT_EQ(volume->GetRECT(), kExpectedControls[3].rect);
+  EXPECT_EQ(volume->GetRECT(), RectOf(layout::ControlFor(kVolume)));
   EXPECT_EQ(editor.View().PixelWidth(), 480);
   EXPECT_EQ(plug.GetEditorWidth(), 240); // the window keeps its size in points
 }

@@ -5,18 +5,20 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <bit>
 #include <cmath>
 #include <memory>
 #include <vector>
 
 #include "AAX_CEffectGUI_IPLUG.h"
+#include "ChunkCodec.h"
 #include "ChunkRecord.h"
+#include "FixedTransport.h"
+#include "ParamIdentifier.h"
 #include "RecordingAutomationDelegate.h"
 #include "RecordingController.h"
 #include "RecordingPlug.h"
-#include "RenderContextBuilder.h"
 
+using hostkit::ChunkRecord;
 using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;
 
@@ -75,9 +77,9 @@ TEST_F(HostBinding, InitialisationTakesTheRateAndResetsOnce) {
   EXPECT_EQ(plug->GetSampleRate(), 44100.0);
   EXPECT_STREQ(plug->GetHostName(), "ProTools");
   EXPECT_EQ(plug->GetHostVersion(), 0);
-  for (int i = 0; i < 5; ++i)
-    EXPECT_EQ(plug->GetParamIdentifier(i), std::to_string(i + 1));
-  EXPECT_EQ(plug->GetParamIdentifier(5), nullptr);
+  for (int i = 0; i < kNumParams; ++i)
+    EXPECT_EQ(plug->GetParamIdentifier(i), hostkit::ParamIdentifier(i));
+  EXPECT_EQ(plug->GetParamIdentifier(kNumParams), nullptr);
   char id[8] = "x";
   EXPECT_EQ(plug->GetMasterBypassParameter(id, sizeof id), AAX_SUCCESS);
   EXPECT_STREQ(id, "");
@@ -115,13 +117,7 @@ TEST_F(HostBinding, HostChangeSetsValueThenQueuesThenCallsTheHook) {
 
 TEST_F(HostBinding, RestoreSetsAllThenHooksThenHostThenEditor) {
   Init(&automation);
-  const std::vector<double> values = {2.5, 33.3, 40, 12, 1};
-  std::vector<uint8_t> bytes;
-  for (double v : values) {
-    const uint64_t bits = std::bit_cast<uint64_t>(v);
-    for (int i = 0; i < 8; ++i)
-      bytes.push_back(static_cast<uint8_t>(bits >> (8 * i)));
-  }
+  const std::vector<uint8_t> bytes = hostkit::ChunkBytes({2.5, 33.3, 40, 12, 1});
   const ChunkRecord record = ChunkRecord::WithData(bytes, iplug::FourCharCode("TST1"));
   ASSERT_EQ(plug->SetChunk(iplug::FourCharCode("TST1"), record.Get()), AAX_SUCCESS);
   const char* all = " | 2.5 33.3 40 12 1";

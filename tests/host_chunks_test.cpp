@@ -8,7 +8,7 @@
 #include <limits>
 
 #include "ChunkRecord.h"
-#include "ModuleInstance.h"
+#include "ModuleFixture.h"
 #include "RecordingAutomationDelegate.h"
 
 using ::testing::ElementsAreArray;
@@ -29,17 +29,12 @@ const std::vector<uint8_t> kDefaultChunk = {
 
 class HostChunks : public ::testing::Test {
 protected:
-  ModuleLoader module;
+  hostkit::ModuleConnection& module = BuiltModule();
   RecordingLog log;
   RecordingAutomationDelegate automation{log};
-  ModuleInstance instance{module, 2, 48000.f, &automation};
+  TestInstance instance{2, 48000.f, &automation};
 
-  std::vector<double> Values() {
-    std::vector<double> values;
-    for (int i = 0; i < 5; ++i)
-      values.push_back(instance.PlainValue(i));
-    return values;
-  }
+  std::vector<double> Values() { return hostkit::ChunkValues(instance.ChunkData()); }
 };
 
 } // namespace
@@ -161,7 +156,7 @@ TEST_F(HostChunks, RestoreCountsOneChangeAndAnnouncesEveryValue) {
   EXPECT_EQ(log.Lines().size(), 15u);
   EXPECT_EQ(log.Lines()[1], "post 1 0.25");
   // Without a delegate the host-side parameters take the values directly.
-  ModuleInstance plain(module, 1, 44100.f);
+  TestInstance plain(1, 44100.f);
   ASSERT_EQ(plain.RestoreChunk(kSet), AAX_SUCCESS);
   EXPECT_DOUBLE_EQ(plain->GetParameterByID("4")->GetNormalizedValue(), 30.0 / 36.0);
   EXPECT_EQ(plain.NumberOfChanges(), 1);
@@ -174,7 +169,8 @@ TEST_F(HostChunks, HostEchoBringsTheRequestsBackAsChanges) {
   // The echo maps each value to normalized and back: equal up to rounding.
   const std::vector<double> expected = {2.5, 33.3, 40, 12, 1};
   const std::vector<double> values = Values();
-  for (int i = 0; i < 5; ++i)
+  ASSERT_EQ(values.size(), expected.size());
+  for (size_t i = 0; i < expected.size(); ++i)
     EXPECT_NEAR(values[i], expected[i], 1e-12) << i;
 }
 
@@ -222,7 +218,7 @@ TEST_F(HostChunks, SavedStateRestoresIdenticallyInASecondInstance) {
   ASSERT_EQ(instance.Set("4", 0.9), AAX_SUCCESS);
   ASSERT_EQ(instance.Set("5", 0.2), AAX_SUCCESS);
   const std::vector<uint8_t> saved = instance.ChunkData();
-  ModuleInstance second(module, 1, 96000.f);
+  TestInstance second(1, 96000.f);
   ASSERT_EQ(second.RestoreChunk(saved), AAX_SUCCESS);
   EXPECT_EQ(second.ChunkData(), saved);
   AAX_CBoolean equal = 0;

@@ -5,17 +5,56 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "AAX_IEffectGUI.h"
-#include "ModuleLoader.h"
+#include "AAX_IEffectParameters.h"
+#include "ModuleLibrary.h"
 #include "ModuleSymbols.h"
+#include "RecordingDescription.h"
+#include "RecordingHostServices.h"
 
 using ::testing::ElementsAreArray;
 using ::testing::HasSubstr;
 
 namespace {
+
+/**
+ * The module loaded with its entry points and started with recording services; unless told
+ * not to, it describes itself into a recording collection, where faults can be planted.
+ */
+class RecordingModule : public hostkit::ModuleLibrary {
+public:
+  explicit RecordingModule(bool describe = true) {
+    std::string error;
+    if (!Load(VELM_MODULE_PATH, error) || !HasAllEntryPoints()) throw std::runtime_error(error);
+    startup(&services);
+    if (describe) registerResult = registerPlugin(&collection, &definition);
+  }
+  ~RecordingModule() { shutdown(nullptr); }
+
+  AAX_CCreateEffectParametersProc CreateEffectParametersProc() const {
+    return reinterpret_cast<AAX_CCreateEffectParametersProc>(
+        Proc(kAAX_ProcPtrID_Create_EffectParameters));
+  }
+  AAX_CCreateEffectGUIProc CreateEffectGUIProc() const {
+    return reinterpret_cast<AAX_CCreateEffectGUIProc>(Proc(kAAX_ProcPtrID_Create_EffectGUI));
+  }
+
+  RecordingHostServices services;
+  RecordingDescriptionHost descriptionHost;
+  RecordingCollection collection{descriptionHost};
+  void* definition = nullptr;
+  AAX_Result registerResult = AAX_ERROR_NULL_OBJECT;
+
+private:
+  void* Proc(AAX_CProcPtrID id) const {
+    const RecordingEffectDescriptor* effect = collection.Effect();
+    return effect && effect->procs.count(id) ? effect->procs.at(id) : nullptr;
+  }
+};
 
 // --- The description a host must record, as data ---
 
@@ -65,8 +104,7 @@ std::vector<std::string> DescriptionCalls() {
 } // namespace
 
 TEST(HostDescription, RecordsEveryCallInOrder) {
-  ModuleLoader module;
-  ASSERT_TRUE(module.IsLoaded()) << module.Error();
+  RecordingModule module;
   EXPECT_EQ(module.registerResult, AAX_SUCCESS);
   EXPECT_NE(module.definition, nullptr);
   EXPECT_THAT(module.descriptionHost.log.Lines(), ElementsAreArray(DescriptionCalls()));
@@ -74,7 +112,7 @@ TEST(HostDescription, RecordsEveryCallInOrder) {
 }
 
 TEST(HostDescription, EffectIsTheBundleWithNamesMakerAndVersion) {
-  ModuleLoader module;
+  RecordingModule module;
   ASSERT_EQ(module.collection.effects.size(), 1u);
   EXPECT_EQ(module.collection.effects[0].first, VELM_BUNDLE_ID);
   const RecordingEffectDescriptor& effect = *module.collection.Effect();
@@ -101,12 +139,11 @@ TEST(HostEntryPoints, ExportsExactlyTheSevenEntryPoints) {
   std::string error;
   std::vector<std::string> expected(std::begin(kACFEntryPointNames), std::end(kACFEntryPointNames));
   std::sort(expected.begin(), expected.end());
-  EXPECT_EQ(ExportedSymbols(VELM_MODULE_PATH, error), expected) << error;
+  EXPECT_EQ(hostkit::ExportedSymbols(VELM_MODULE_PATH, error), expected) << error;
 }
 
 TEST(HostEntryPoints, AnswerTheirFixedValues) {
-  ModuleLoader module(VELM_MODULE_PATH, false);
-  ASSERT_TRUE(module.IsLoaded()) << module.Error();
+  RecordingModule module(false);
 
   uint64_t version = 0;
   EXPECT_EQ(module.getSDKVersion(&version), AAX_SUCCESS);
@@ -127,7 +164,7 @@ TEST(HostEntryPoints, AnswerTheirFixedValues) {
 }
 
 TEST(HostEntryPoints, CanUnloadNowCountsLiveInstancesAndViews) {
-  ModuleLoader module;
+  RecordingModule module;
   EXPECT_EQ(module.canUnloadNow(nullptr), 0);
   AAX_IEffectParameters* first = module.CreateEffectParametersProc()();
   AAX_IEffectParameters* second = module.CreateEffectParametersProc()();
@@ -142,7 +179,7 @@ TEST(HostEntryPoints, CanUnloadNowCountsLiveInstancesAndViews) {
 }
 
 TEST(HostEntryPoints, ShutdownForgetsTheHostServices) {
-  ModuleLoader module(VELM_MODULE_PATH, false);
+  RecordingModule module(false);
   module.shutdown(nullptr);
   module.descriptionHost.fault = {DescriptionFault::Kind::Code, "AddCategory", 1, -7};
   EXPECT_EQ(module.registerPlugin(&module.collection, &module.definition), -7);
@@ -162,7 +199,7 @@ class HostDescriptionFault : public ::testing::TestWithParam<FaultCase> {};
 
 TEST_P(HostDescriptionFault, IsTracedAndAnswered) {
   const FaultCase& c = GetParam();
-  ModuleLoader module(VELM_MODULE_PATH, false);
+  RecordingModule module(false);
   module.descriptionHost.fault = c.fault;
   EXPECT_EQ(module.registerPlugin(&module.collection, &module.definition), c.expected);
   EXPECT_THAT(module.services.log.Lines(), ElementsAreArray(c.services));
@@ -235,7 +272,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(HostDescriptionFaults, ComponentFailureStopsBeforeTheCreateProcedures) {
-  ModuleLoader module(VELM_MODULE_PATH, false);
+  RecordingModule module(false);
   module.descriptionHost.fault = {K::Code, "AddAudioOut", 1, -11};
   module.registerPlugin(&module.collection, &module.definition);
   const std::vector<std::string> lines = module.descriptionHost.log.Lines();
@@ -243,7 +280,7 @@ TEST(HostDescriptionFaults, ComponentFailureStopsBeforeTheCreateProcedures) {
 }
 
 TEST(HostDescriptionFaults, FailedNameStillSetsMakerAndVersion) {
-  ModuleLoader module(VELM_MODULE_PATH, false);
+  RecordingModule module(false);
   module.descriptionHost.fault = {K::Code, "AddName", 1, -5};
   module.registerPlugin(&module.collection, &module.definition);
   EXPECT_EQ(module.collection.manufacturerName, "Orvalen");
@@ -252,7 +289,7 @@ TEST(HostDescriptionFaults, FailedNameStillSetsMakerAndVersion) {
 }
 
 TEST(HostDescriptionFaults, NoPluginDefinitionOrCollectionIsANullObject) {
-  ModuleLoader module(VELM_MODULE_PATH, false);
+  RecordingModule module(false);
   module.collection.offerDefinition = false;
   EXPECT_EQ(module.registerPlugin(&module.collection, &module.definition), AAX_ERROR_NULL_OBJECT);
   EXPECT_THAT(module.services.log.Lines(), ElementsAreArray({kThrowNull, kCaughtNull}));
@@ -262,7 +299,7 @@ TEST(HostDescriptionFaults, NoPluginDefinitionOrCollectionIsANullObject) {
 }
 
 TEST(HostDescriptionFaults, AnExceptionEscapingTheCatchAnswers8000FFFF) {
-  ModuleLoader module(VELM_MODULE_PATH, false);
+  RecordingModule module(false);
   module.services.throwOnTrace = true; // the host's trace throws while the failure is reported
   module.descriptionHost.fault = {K::Code, "AddClock", 1, -4};
   EXPECT_EQ(module.registerPlugin(&module.collection, &module.definition),

@@ -6,41 +6,15 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
-#include "ModuleInstance.h"
+#include "ExpectedDescription.h"
+#include "ModuleFixture.h"
 #include "RecordingAutomationDelegate.h"
 
 namespace {
 
 constexpr float kRate = 48000.f;
-
-struct ListEntry {
-  const char* identifier;
-  const char* name;
-  AAX_EParameterValueType kind;
-  double minValue, maxValue;
-  double defaultValue;
-  double normalizedDefault;
-  uint32_t steps;
-  AAX_EParameterType type;
-  const char* textAtDefault;
-};
-
-// The host's list of a new instance, in host index order.
-const ListEntry kList[] = {
-    {"", "Master Bypass", AAX_eParameterValueType_Bool, 0, 1, 0, 0.0, 2,
-     AAX_eParameterType_Discrete, "bypass"},
-    {"1", "Amount", AAX_eParameterValueType_Double, 0, 10, 0, 0.0, 128,
-     AAX_eParameterType_Continuous, "0.00"},
-    {"2", "Area", AAX_eParameterValueType_Double, 0, 100, 50, 0.5, 128,
-     AAX_eParameterType_Continuous, "50.00%"},
-    {"3", "Mix", AAX_eParameterValueType_Double, 0, 100, 100, 1.0, 128,
-     AAX_eParameterType_Continuous, "100.00%"},
-    {"4", "Volume", AAX_eParameterValueType_Double, -18, 18, 0, 0.5, 128,
-     AAX_eParameterType_Continuous, "0.00dB"},
-    {"5", "Bypass", AAX_eParameterValueType_Int32, 0, 1, 1, 1.0, 128, AAX_eParameterType_Continuous,
-     "1"},
-};
 
 std::string Text(AAX_IParameter& param) {
   char text[64];
@@ -56,8 +30,8 @@ std::string Text(AAX_IParameter& param, int32_t maxChars) {
 
 class HostParameters : public ::testing::Test {
 protected:
-  ModuleLoader module;
-  ModuleInstance instance{module, 2, kRate};
+  hostkit::ModuleConnection& module = BuiltModule();
+  TestInstance instance{2, kRate};
 
   AAX_IParameter& Param(const char* id) {
     AAX_IParameter* param = instance->GetParameterByID(id);
@@ -69,17 +43,17 @@ protected:
 } // namespace
 
 TEST_F(HostParameters, ListHasSixEntriesInHostOrder) {
-  ASSERT_EQ(instance.initializeResult, AAX_SUCCESS);
   int32_t count = 0;
   ASSERT_EQ(instance->GetNumberOfParameters(&count), AAX_SUCCESS);
-  ASSERT_EQ(count, 6);
+  const std::vector<hostkit::expected::Parameter>& list = hostkit::expected::Parameters();
+  ASSERT_EQ(count, static_cast<int32_t>(list.size()));
   for (int i = 0; i < count; ++i) {
-    const ListEntry& e = kList[i];
+    const hostkit::expected::Parameter& e = list[static_cast<size_t>(i)];
     AAX_IParameter* param = instance->GetParameterByIndex(i);
     ASSERT_NE(param, nullptr);
     SCOPED_TRACE(e.name);
-    EXPECT_STREQ(param->Identifier(), e.identifier);
-    EXPECT_STREQ(param->Name(), e.name);
+    EXPECT_EQ(param->Identifier(), e.identifier);
+    EXPECT_EQ(param->Name(), e.name);
     EXPECT_EQ(param->GetValueType(), e.kind);
     EXPECT_EQ(param->GetDefaultValue(), e.defaultValue);
     EXPECT_EQ(param->GetMinimumValue(), e.minValue);
@@ -90,11 +64,11 @@ TEST_F(HostParameters, ListHasSixEntriesInHostOrder) {
     EXPECT_EQ(param->GetType(), e.type);
     EXPECT_TRUE(param->Automatable());
     EXPECT_EQ(Text(*param), e.textAtDefault);
-    EXPECT_EQ(instance->GetParameterByID(e.identifier), param);
+    EXPECT_EQ(instance->GetParameterByID(e.identifier.c_str()), param);
   }
-  EXPECT_EQ(instance->GetParameterByIndex(6), nullptr);
+  EXPECT_EQ(instance->GetParameterByIndex(count), nullptr);
   EXPECT_EQ(instance->GetParameterByIndex(-1), nullptr);
-  EXPECT_EQ(instance->GetParameterByID("6"), nullptr);
+  EXPECT_EQ(instance->GetParameterByID(hostkit::ParamIdentifier(kNumParams).c_str()), nullptr);
   EXPECT_EQ(instance->GetParameterByID(nullptr), nullptr);
 }
 
@@ -173,7 +147,7 @@ TEST_F(HostParameters, UnknownIdentifiersAreRefused) {
   }
   EXPECT_EQ(instance.Set(nullptr, 0.5), AAX_ERROR_INVALID_PARAMETER_ID);
   EXPECT_EQ(instance.NumberOfChanges(), 0);
-  EXPECT_EQ(instance.ChunkData(), ChunkBytes({0, 50, 100, 0, 1}));
+  EXPECT_EQ(instance.ChunkData(), ChunkBytes(hostkit::expected::DefaultValues()));
 }
 
 TEST_F(HostParameters, NonFiniteValuesChangeNothing) {
@@ -181,7 +155,7 @@ TEST_F(HostParameters, NonFiniteValuesChangeNothing) {
     EXPECT_EQ(instance.Set("4", bad), AAX_ERROR_INVALID_ARGUMENT);
   EXPECT_EQ(Param("4").GetNormalizedValue(), 0.5);
   EXPECT_EQ(instance.NumberOfChanges(), 0);
-  EXPECT_EQ(instance.ChunkData(), ChunkBytes({0, 50, 100, 0, 1}));
+  EXPECT_EQ(instance.ChunkData(), ChunkBytes(hostkit::expected::DefaultValues()));
 }
 
 TEST_F(HostParameters, BypassSplitsAtOneHalf) {
@@ -210,22 +184,22 @@ TEST_F(HostParameters, ValuesMapThroughEachParametersRange) {
 TEST_F(HostParameters, MasterBypassTouchesNoParameter) {
   RecordingLog log;
   RecordingAutomationDelegate automation(log);
-  ModuleInstance watched(module, 2, kRate, &automation);
+  TestInstance watched(2, kRate, &automation);
   ASSERT_EQ(watched.Set("", 1.0), AAX_SUCCESS);
   AAX_CBoolean on = 0;
   EXPECT_TRUE(watched->GetParameterByID("")->GetValueAsBool(&on));
   EXPECT_EQ(on, 1);
-  EXPECT_EQ(watched.ChunkData(), ChunkBytes({0, 50, 100, 0, 1}));
+  EXPECT_EQ(watched.ChunkData(), ChunkBytes(hostkit::expected::DefaultValues()));
   EXPECT_TRUE(log.Lines().empty());
   EXPECT_EQ(watched.NumberOfChanges(), 1);
 }
 
 TEST_F(HostParameters, TypedTextRoundTripsThroughShownText) {
   // Every parameter, swept: the text shown reads back as the same normalized value.
-  for (const ListEntry& e : kList) {
-    AAX_IParameter& param = Param(e.identifier);
+  for (const hostkit::expected::Parameter& e : hostkit::expected::Parameters()) {
+    AAX_IParameter& param = Param(e.identifier.c_str());
     for (int step = 0; step <= 20; ++step) {
-      ASSERT_EQ(instance.Set(e.identifier, step / 20.0), AAX_SUCCESS);
+      ASSERT_EQ(instance.Set(e.identifier.c_str(), step / 20.0), AAX_SUCCESS);
       double back = -1;
       param.GetNormalizedValueFromString(Text(param).c_str(), &back);
       EXPECT_NEAR(back, param.GetNormalizedValue(), 1.5e-4) << e.name << " " << step;
@@ -234,8 +208,8 @@ TEST_F(HostParameters, TypedTextRoundTripsThroughShownText) {
 }
 
 TEST(HostInitialization, RefusesAMissingController) {
-  ModuleLoader module;
-  AAX_IEffectParameters* params = module.CreateEffectParametersProc()();
+  hostkit::ModuleConnection& module = BuiltModule();
+  AAX_IEffectParameters* params = module.CreateInstance();
   ASSERT_NE(params, nullptr);
   EXPECT_EQ(params->Initialize(nullptr, nullptr), AAX_ERROR_NULL_OBJECT);
   int32_t count = -1;

@@ -9,7 +9,7 @@
 #include <cmath>
 #include <vector>
 
-#include "ModuleInstance.h"
+#include "ModuleFixture.h"
 
 namespace {
 
@@ -46,25 +46,25 @@ Block Signal(int frames, int offset = 0, int channels = 2) {
   return block;
 }
 
-void Render(ModuleInstance& instance, Block& block) {
+void Render(TestInstance& instance, Block& block) {
   instance.Render(block.inPtrs.data(), block.outPtrs.data(), block.Frames());
 }
 
 /** A driven setting: Amount 8, Area 70, Mix 100 %, Volume 0 dB. */
-void Drive(ModuleInstance& instance) {
+void Drive(TestInstance& instance) {
   instance.Set("1", 0.8);
   instance.Set("2", 0.7);
 }
 
 class HostRender : public ::testing::Test {
 protected:
-  ModuleLoader module;
+  hostkit::ModuleConnection& module = BuiltModule();
 };
 
 } // namespace
 
 TEST_F(HostRender, ReferenceImpulseAfterALongBlockReset) {
-  ModuleInstance instance(module, 2, kRate);
+  TestInstance instance(2, kRate);
   instance.Set("1", 1.0); // Amount 10
   instance.Set("2", 1.0); // Area 100
   Block block(513);       // longer than any block before: reset, so the drive starts at target
@@ -79,8 +79,8 @@ TEST_F(HostRender, ReferenceImpulseAfterALongBlockReset) {
 }
 
 TEST_F(HostRender, ABlockLongerThanAnyBeforeResetsFirst) {
-  ModuleInstance resets(module, 2, kRate), continues(module, 2, kRate), fresh(module, 2, kRate);
-  for (ModuleInstance* i : {&resets, &continues, &fresh})
+  TestInstance resets(2, kRate), continues(2, kRate), fresh(2, kRate);
+  for (TestInstance* i : {&resets, &continues, &fresh})
     Drive(*i);
   Block warm = Signal(512);
   Render(resets, warm);
@@ -103,7 +103,7 @@ TEST_F(HostRender, ABlockLongerThanAnyBeforeResetsFirst) {
 TEST_F(HostRender, BlocksOfAtMost512NeverReset) {
   // Area only: a reset would clear the stages but has no drive to snap, so a fresh instance's
   // first long block matches the unreset state exactly.
-  ModuleInstance split(module, 2, kRate), whole(module, 2, kRate);
+  TestInstance split(2, kRate), whole(2, kRate);
   split.Set("2", 0.7);
   whole.Set("2", 0.7);
   Block a = Signal(512), b = Signal(300, 512), c = Signal(212, 812), all = Signal(1024);
@@ -120,7 +120,7 @@ TEST_F(HostRender, BlocksOfAtMost512NeverReset) {
 }
 
 TEST_F(HostRender, BlocksLongerThanTheBuffersGoThroughInSlices) {
-  ModuleInstance sliced(module, 2, kRate), pieces(module, 2, kRate);
+  TestInstance sliced(2, kRate), pieces(2, kRate);
   Drive(sliced);
   Drive(pieces);
   Block whole = Signal(20000);
@@ -139,7 +139,7 @@ TEST_F(HostRender, BlocksLongerThanTheBuffersGoThroughInSlices) {
 }
 
 TEST_F(HostRender, MasterBypassCopiesInputAndFreezesState) {
-  ModuleInstance bypassed(module, 2, kRate), twin(module, 2, kRate);
+  TestInstance bypassed(2, kRate), twin(2, kRate);
   Drive(bypassed);
   Drive(twin);
   Block before = Signal(256), beforeTwin = Signal(256);
@@ -160,7 +160,7 @@ TEST_F(HostRender, MasterBypassCopiesInputAndFreezesState) {
 }
 
 TEST_F(HostRender, BypassParameterZeroPassesInputBitForBit) {
-  ModuleInstance instance(module, 2, kRate);
+  TestInstance instance(2, kRate);
   Drive(instance);
   instance.Set("5", 0.0);
   Block block = Signal(777);
@@ -169,7 +169,7 @@ TEST_F(HostRender, BypassParameterZeroPassesInputBitForBit) {
 }
 
 TEST_F(HostRender, MonoDeliversOneChannelOnly) {
-  ModuleInstance mono(module, 1, kRate);
+  TestInstance mono(1, kRate);
   Drive(mono);
   Block block = Signal(600, 0, 2); // the host's arrays have room for two; the format says one
   std::fill(block.in[1].begin(), block.in[1].end(), 0.25f);
@@ -180,7 +180,7 @@ TEST_F(HostRender, MonoDeliversOneChannelOnly) {
                           [](float v) { return std::isfinite(v) && v != -7.f; }));
 
   // The left channel sounds as in a stereo instance fed silence on the right.
-  ModuleInstance stereo(module, 2, kRate);
+  TestInstance stereo(2, kRate);
   Drive(stereo);
   Block twin = Signal(600, 0, 2);
   std::fill(twin.in[1].begin(), twin.in[1].end(), 0.f);
@@ -189,18 +189,19 @@ TEST_F(HostRender, MonoDeliversOneChannelOnly) {
 }
 
 TEST_F(HostRender, NothingRendersBeforeThePrivateDataIsFetched) {
-  AAX_IEffectParameters* params = module.CreateEffectParametersProc()();
-  RecordingController controller(kRate, AAX_eStemFormat_Stereo);
+  AAX_IEffectParameters* params = module.CreateInstance();
+  hostkit::ModuleController controller;
+  controller.sampleRate = kRate;
   ASSERT_EQ(params->Initialize(&controller, nullptr), AAX_SUCCESS);
-  RenderContextBuilder context(module.Component(2)); // never bound
+  hostkit::ModuleRenderContext context(*module.ComponentFor(2)); // never bound
   Block block = Signal(64);
-  context.Render(module.Component(2).processProc, block.inPtrs.data(), block.outPtrs.data(), 64);
+  context.Render(block.inPtrs.data(), block.outPtrs.data(), 64);
   EXPECT_EQ(block.out[0], std::vector<float>(64, -7.f));
   delete params;
 }
 
 TEST_F(HostRender, PrivateDataFieldIsCheckedBeforeUse) {
-  ModuleInstance instance(module, 2, kRate);
+  TestInstance instance(2, kRate);
   uint64_t small = 0xFFFF;
   EXPECT_EQ(instance->ResetFieldData(23, &small, 4), AAX_ERROR_INVALID_ARGUMENT);
   EXPECT_EQ(small & 0xFFFFFFFFu, 0u);
@@ -211,7 +212,7 @@ TEST_F(HostRender, PrivateDataFieldIsCheckedBeforeUse) {
 }
 
 TEST_F(HostRender, EmptyAndZeroLengthCallsAreHarmless) {
-  ModuleInstance instance(module, 2, kRate);
+  TestInstance instance(2, kRate);
   Block block(4);
   instance.Render(block.inPtrs.data(), block.outPtrs.data(), 0);
   instance.Render(block.inPtrs.data(), block.outPtrs.data(), -5);

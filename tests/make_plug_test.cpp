@@ -9,6 +9,7 @@
 #include "IPlugAAX.h"
 #include "ReferenceFigures.h"
 #include "VELM.h"
+#include "VELMLayout.h"
 
 namespace {
 
@@ -40,14 +41,14 @@ TEST(MakePlug, RecordsTheConfiguration) {
   EXPECT_TRUE(plug->HasUI());
   EXPECT_FALSE(plug->GetHostResizeEnabled());
   EXPECT_EQ(plug->NPresets(), 1);
-  EXPECT_EQ(plug->NParams(), 5);
+  EXPECT_EQ(plug->NParams(), kNumParams);
   EXPECT_NE(std::string(plug->GetBundleID()).find('.'), std::string::npos); // reverse DNS
 }
 
 TEST(MakePlug, RecordsEditorSizeAndLimits) {
   const auto plug = Make();
-  EXPECT_EQ(plug->GetEditorWidth(), 240);
-  EXPECT_EQ(plug->GetEditorHeight(), 657);
+  EXPECT_EQ(plug->GetEditorWidth(), velm::layout::kEditorWidth);
+  EXPECT_EQ(plug->GetEditorHeight(), velm::layout::kEditorHeight);
   EXPECT_EQ(plug->GetMinWidth(), 120);
   EXPECT_EQ(plug->GetMaxWidth(), 480);
   EXPECT_EQ(plug->GetMinHeight(), 328);
@@ -57,7 +58,7 @@ TEST(MakePlug, RecordsEditorSizeAndLimits) {
 TEST(MakePlug, StartsAtDefaultsWithPlatformRateAndBlockSize) {
   const auto plug = Make();
   for (int i = 0; i < plug->NParams(); ++i)
-    EXPECT_EQ(plug->GetParam(i)->Value(), ref::kParams[i].defaultValue) << "parameter " << i;
+    EXPECT_EQ(plug->GetParam(i)->Value(), kParamTable[i].defaultValue) << "parameter " << i;
   EXPECT_EQ(plug->GetSampleRate(), ref::kSampleRate);
   EXPECT_EQ(plug->GetBlockSize(), 512);
 }

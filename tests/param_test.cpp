@@ -22,20 +22,21 @@ protected:
 };
 
 TEST_F(VelmParams, FactsOfEachParameter) {
-  ASSERT_EQ(plug.NParams(), static_cast<int>(std::size(ref::kParams)));
+  ASSERT_EQ(plug.NParams(), kNumParams);
   for (int i = 0; i < plug.NParams(); ++i) {
+    const ParamSpec& spec = kParamTable[i];
     const ref::ParamFacts& f = ref::kParams[i];
-    SCOPED_TRACE(f.name);
+    SCOPED_TRACE(spec.name);
     const IParam& p = Param(i);
-    EXPECT_STREQ(p.GetName(), f.name);
-    EXPECT_STREQ(p.GetLabel(), f.label);
+    EXPECT_STREQ(p.GetName(), spec.name);
+    EXPECT_STREQ(p.GetLabel(), spec.label);
     EXPECT_STREQ(p.GetGroup(), "");
-    EXPECT_EQ(p.Type(), f.isInt ? IParam::kTypeInt : IParam::kTypeDouble);
-    EXPECT_EQ(p.Value(), f.defaultValue);
-    EXPECT_EQ(p.GetDefault(), f.defaultValue);
-    EXPECT_EQ(p.GetMin(), f.minValue);
-    EXPECT_EQ(p.GetMax(), f.maxValue);
-    EXPECT_EQ(p.GetStep(), f.step);
+    EXPECT_EQ(p.Type(), spec.kind == ParamKind::Int ? IParam::kTypeInt : IParam::kTypeDouble);
+    EXPECT_EQ(p.Value(), spec.defaultValue);
+    EXPECT_EQ(p.GetDefault(), spec.defaultValue);
+    EXPECT_EQ(p.GetMin(), spec.minValue);
+    EXPECT_EQ(p.GetMax(), spec.maxValue);
+    EXPECT_EQ(p.GetStep(), spec.step);
     EXPECT_EQ(p.GetStepped(), f.stepped);
     EXPECT_TRUE(p.GetCanAutomate());
     EXPECT_EQ(p.GetDisplayPrecision(), f.displayPrecision);

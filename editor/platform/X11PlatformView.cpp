@@ -21,14 +21,15 @@ IMouseMod HeldMod(const X11Modifiers& m) {
 } // namespace
 
 std::unique_ptr<X11PlatformView> X11PlatformView::Open(IGraphics& ui, unsigned long parentWindow,
-                                                       const std::string& title,
-                                                       std::string& error) {
+                                                       const std::string& title, std::string& error,
+                                                       float screenScale) {
   std::unique_ptr<X11PlatformView> view(new X11PlatformView(ui));
   X11ViewOptions options;
   options.widthPt = ui.WindowWidth();
   options.heightPt = ui.WindowHeight();
   options.parentWindow = parentWindow;
   options.title = title;
+  options.screenScale = screenScale;
   view->mView = X11View::Open(*view, options, error);
   if (!view->mView) return nullptr;
   return view;

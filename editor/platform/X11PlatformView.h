@@ -17,10 +17,12 @@ class X11PlatformView final : public IPlatformView, public X11ViewClient {
 public:
   /**
    * Opens a window of `ui`'s window size: a child of `parentWindow`, or top-level (titled) when
-   * it is 0. Null with `error` set when no window could be opened.
+   * it is 0. `screenScale` > 0 is a scale the host gave, used instead of Xft.dpi. Null with
+   * `error` set when no window could be opened.
    */
   static std::unique_ptr<X11PlatformView> Open(IGraphics& ui, unsigned long parentWindow,
-                                               const std::string& title, std::string& error);
+                                               const std::string& title, std::string& error,
+                                               float screenScale = 0.f);
 
   /** Runs the window's loop until it is closed. */
   void Run() { mView->Run(); }

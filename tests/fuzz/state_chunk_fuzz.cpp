@@ -11,7 +11,6 @@
 
 #include "ChunkRecord.h"
 #include "ModuleInstance.h"
-#include "ModuleLoader.h"
 
 namespace {
 
@@ -20,10 +19,26 @@ constexpr size_t kValueBytes = 8;
 // What the first byte does to the record's size field.
 enum class SizeField : uint8_t { Exact, Shorter, Negative, Count };
 
-ModuleInstance& Instance() {
-  static ModuleLoader module;
-  static ModuleInstance instance(module, 2, 48000.f);
+constexpr double kSampleRate = 48000.0; // Hz
+constexpr int kStereo = 2;
+
+// The module of the bundle next to this program, as velm loads it.
+hostkit::ModuleInstance& Instance() {
+  static hostkit::ModuleInstance instance("");
+  static const bool opened = [] {
+    std::string error;
+    if (!instance.Open(kSampleRate, kStereo, error)) std::abort();
+    return true;
+  }();
+  (void)opened;
   return instance;
+}
+
+std::vector<uint8_t> Written(hostkit::ModuleInstance& instance) {
+  std::vector<uint8_t> bytes;
+  std::string error;
+  if (!instance.GetState(bytes, error)) std::abort();
+  return bytes;
 }
 
 void Require(bool condition) {
@@ -45,28 +60,29 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 1) return 0;
   const auto sizeField = static_cast<SizeField>(data[0] % static_cast<uint8_t>(SizeField::Count));
   const std::vector<uint8_t> bytes(data + 1, data + size);
-  ModuleInstance& instance = Instance();
-  const AAX_CTypeID ownID = instance.OwnChunkID();
+  hostkit::ModuleInstance& instance = Instance();
+  AAX_IEffectParameters& params = instance.Params();
+  const AAX_CTypeID ownID = instance.ChunkID();
 
-  ChunkRecord record = ChunkRecord::WithData(bytes, ownID);
+  hostkit::ChunkRecord record = hostkit::ChunkRecord::WithData(bytes, ownID);
   if (sizeField == SizeField::Shorter) record.Get()->fSize = static_cast<int32_t>(bytes.size() / 2);
   if (sizeField == SizeField::Negative) record.Get()->fSize = -1 - static_cast<int32_t>(size);
 
   AAX_CBoolean equal = 2;
-  Require(instance->CompareActiveChunk(record.Get(), &equal) == AAX_SUCCESS);
+  Require(params.CompareActiveChunk(record.Get(), &equal) == AAX_SUCCESS);
   Require(equal == 0 || equal == 1);
-  const AAX_Result restored = instance->SetChunk(ownID, record.Get());
+  const AAX_Result restored = params.SetChunk(ownID, record.Get());
   if (sizeField != SizeField::Negative) Require(restored == AAX_SUCCESS);
 
   // Whatever was restored, the state now written restores to itself, bit for bit.
-  const std::vector<uint8_t> written = instance.ChunkData();
+  const std::vector<uint8_t> written = Written(instance);
   uint32_t chunkSize = 0;
-  Require(instance->GetChunkSize(ownID, &chunkSize) == AAX_SUCCESS);
+  Require(params.GetChunkSize(ownID, &chunkSize) == AAX_SUCCESS);
   Require(written.size() == chunkSize);
-  Require(instance.RestoreChunk(written) == AAX_SUCCESS);
-  Require(instance.ChunkData() == written);
-  const ChunkRecord own = ChunkRecord::WithData(written, ownID);
-  Require(instance->CompareActiveChunk(own.Get(), &equal) == AAX_SUCCESS);
+  Require(instance.SetChunkData(ownID, written) == AAX_SUCCESS);
+  Require(Written(instance) == written);
+  const hostkit::ChunkRecord own = hostkit::ChunkRecord::WithData(written, ownID);
+  Require(params.CompareActiveChunk(own.Get(), &equal) == AAX_SUCCESS);
   Require(equal == 1 || HoldsNaN(written));
   return 0;
 }

@@ -6,9 +6,9 @@
 #include <stdexcept>
 
 #include "IControl.h"
+#include "ParamInit.h"
 #include "ResourceLookup.h"
 #include "VELM.h"
-#include "ParamInit.h"
 #include "drawing/Stb.h"
 
 namespace velmtest {

@@ -4,6 +4,8 @@
 
 #include <array>
 
+#include "VELMParams.h"
+
 namespace velmtest::ref {
 
 inline constexpr double kSampleRate = 48000.0; // Hz, for every figure below
@@ -132,25 +134,15 @@ inline constexpr int kDefaultEngaged = 1;
 
 // ---------------------------------------------------------------- Parameters
 
+// What the framework makes of each row of the parameter table (kParamTable, which holds the
+// names, labels, kinds, ranges, defaults and steps), in index order.
 struct ParamFacts {
-  const char* name;
-  const char* label;
-  bool isInt;
-  double defaultValue;
-  double minValue;
-  double maxValue;
-  double step;
   bool stepped;
   int displayPrecision;
   double normalizedDefault;
 };
-// In parameter index order: Amount, Area, Mix, Volume, Bypass.
-inline constexpr ParamFacts kParams[] = {
-    {"Amount", "", false, 0.0, 0.0, 10.0, 0.1, false, 1, 0.0},
-    {"Area", "%", false, 50.0, 0.0, 100.0, 50.0, false, 0, 0.5},
-    {"Mix", "%", false, 100.0, 0.0, 100.0, 50.0, false, 0, 1.0},
-    {"Volume", "dB", false, 0.0, -18.0, 18.0, 0.1, false, 1, 0.5},
-    {"Bypass", "", true, 1.0, 0.0, 1.0, 1.0, true, 0, 1.0},
+inline constexpr ParamFacts kParams[kNumParams] = {
+    {false, 1, 0.0}, {false, 0, 0.5}, {false, 0, 1.0}, {false, 1, 0.5}, {true, 0, 1.0},
 };
 
 struct DisplayCase {

@@ -7,8 +7,8 @@ constexpr int kChannels = 2;
 constexpr float kSampleRate = 48000.f;
 } // namespace
 
-ViewHost::ViewHost(const ModuleLoader& module)
-    : instance(module, kChannels, kSampleRate, &automation), mView(module.CreateEffectGUIProc()()) {
+ViewHost::ViewHost(hostkit::ModuleConnection& module)
+    : instance(kChannels, kSampleRate, &automation), mView(module.CreateView()) {
   if (!mView) throw std::runtime_error("the module made no view object");
   mView->Initialize(&instance.Params());
   mView->CreateViewContents();

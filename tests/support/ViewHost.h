@@ -11,8 +11,7 @@
 
 #include "AAX_IEffectGUI.h"
 #include "AAX_IHeadlessView.h"
-#include "ModuleInstance.h"
-#include "ModuleLoader.h"
+#include "ModuleFixture.h"
 #include "RecordingAutomationDelegate.h"
 #include "RecordingLog.h"
 
@@ -35,7 +34,7 @@ public:
 
 class ViewHost {
 public:
-  explicit ViewHost(const ModuleLoader& module);
+  explicit ViewHost(hostkit::ModuleConnection& module);
   /** Deletes the view object, then the instance. */
   ~ViewHost();
   ViewHost(const ViewHost&) = delete;
@@ -58,7 +57,7 @@ public:
   RecordingLog automationLog;
   RecordingAutomationDelegate automation{automationLog};
   ViewRecordingContainer container;
-  ModuleInstance instance;
+  TestInstance instance;
 
 private:
   std::unique_ptr<AAX_IEffectGUI> mView;

@@ -7,7 +7,13 @@
 int main(int argc, char** argv) {
   CLI::App app{"velm: host program for the VELM plug-in"};
   app.require_subcommand(1);
-  velmtool::RegisterCommands(app);
+  // In name order, as the help lists them.
+  velmtool::SetUpDemoSignal(app);
+  velmtool::SetUpDescribe(app);
+  velmtool::SetUpEditor(app);
+  velmtool::SetUpRender(app);
+  velmtool::SetUpResponse(app);
+  velmtool::SetUpValidate(app);
   try {
     app.parse(argc, argv);
   } catch (const CLI::CallForHelp& e) {

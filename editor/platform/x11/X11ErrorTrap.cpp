@@ -13,6 +13,27 @@ std::vector<X11ErrorTrap*>& Traps() {
 }
 
 XErrorHandler gPreviousHandler = nullptr;
+XIOErrorHandler gPreviousIOHandler = nullptr;
+
+X11ErrorTrap* TrapOf(Display* display) {
+  for (X11ErrorTrap* trap : Traps())
+    if (trap->GetDisplay() == display) return trap;
+  return nullptr;
+}
+
+// Xlib calls this first on a lost connection, then the connection's exit handler, whose default
+// ends the process. Both return for a trapped connection, and Xlib carries on without it.
+int OnXIOError(Display* display) {
+  if (X11ErrorTrap* trap = TrapOf(display)) {
+    trap->NoteConnectionLost();
+    return 0;
+  }
+  return gPreviousIOHandler ? gPreviousIOHandler(display) : 0;
+}
+
+void OnXIOErrorExit(Display*, void* trap) {
+  static_cast<X11ErrorTrap*>(trap)->NoteConnectionLost();
+}
 
 int OnXError(Display* display, XErrorEvent* error) {
   for (X11ErrorTrap* trap : Traps())
@@ -26,8 +47,12 @@ int OnXError(Display* display, XErrorEvent* error) {
 } // namespace
 
 X11ErrorTrap::X11ErrorTrap(Display* display) : mDisplay(display) {
-  if (Traps().empty()) gPreviousHandler = XSetErrorHandler(&OnXError);
+  if (Traps().empty()) {
+    gPreviousHandler = XSetErrorHandler(&OnXError);
+    gPreviousIOHandler = XSetIOErrorHandler(&OnXIOError);
+  }
   Traps().push_back(this);
+  XSetIOErrorExitHandler(display, &OnXIOErrorExit, this);
 }
 
 X11ErrorTrap::~X11ErrorTrap() {
@@ -37,6 +62,8 @@ X11ErrorTrap::~X11ErrorTrap() {
   // Put the earlier handler back, unless someone installed theirs on top of ours meanwhile.
   const XErrorHandler current = XSetErrorHandler(gPreviousHandler);
   if (current != &OnXError) XSetErrorHandler(current);
+  const XIOErrorHandler currentIO = XSetIOErrorHandler(gPreviousIOHandler);
+  if (currentIO != &OnXIOError) XSetIOErrorHandler(currentIO);
 }
 
 void X11ErrorTrap::Note(const XErrorEvent& error) {

@@ -55,11 +55,16 @@ void SetFixedSize(Display* display, Window window, int widthPx, int heightPx) {
 } // namespace
 
 X11View::Impl::Impl(X11ViewClient& client, Display* display, double nowMs)
-    : client(client), display(display), trap(display), connection(display),
-      tickTimer(kTickPeriodMs, nowMs), idleTimer(kIdlePeriodMs, nowMs),
-      clicks(kX11DefaultMultiClickMs) {}
+    : client(client), display(display), trap(display), tickTimer(kTickPeriodMs, nowMs),
+      idleTimer(kIdlePeriodMs, nowMs), clicks(kX11DefaultMultiClickMs) {}
 
 X11View::Impl::~Impl() {
+  if (trap.ConnectionLost()) {
+    // Cairo would wait forever to flush its surface to a dead connection: the surface is left
+    // behind, a small leak on a rare event that ends the editor anyway.
+    (void)canvas.release();
+    (void)cursors.release();
+  }
   canvas.reset();
   cursors.reset();
   if (windowAlive) XDestroyWindow(display, window);
@@ -88,7 +93,8 @@ std::unique_ptr<X11View> X11View::Open(X11ViewClient& client, const X11ViewOptio
   Visual* visual = parentAttributes.visual;
 
   const X11ResourceSettings settings = ReadX11Resources(display, impl->root);
-  impl->scale = settings.screenScale;
+  impl->fixedScale = options.screenScale > 0.f;
+  impl->scale = impl->fixedScale ? options.screenScale : settings.screenScale;
   impl->clicks.SetMultiClickMs(settings.multiClickMs);
   impl->widthPt = std::max(1, options.widthPt);
   impl->heightPt = std::max(1, options.heightPt);
@@ -142,9 +148,9 @@ int X11View::Impl::ToPixels(int points) const {
 
 bool X11View::Pump(int timeoutMs) {
   Impl& v = *mImpl;
-  if (!v.open || v.StopIfConnectionLost()) return false;
+  if (!v.open) return false;
+  if (v.CheckConnection()) return false;
   bool busy = v.HandleQueuedEvents();
-  if (v.StopIfConnectionLost()) return false;
   busy = (v.open && v.RunDueTimers()) || busy;
   if (!busy && v.open && timeoutMs > 0) {
     const double untilTimerMs =
@@ -157,17 +163,17 @@ bool X11View::Pump(int timeoutMs) {
     if (v.open) v.RunDueTimers();
   }
   if (v.windowAlive) XFlush(v.display);
-  v.StopIfConnectionLost();
+  v.CheckConnection();
   return v.open;
 }
 
 bool X11View::IsConnectionLost() const {
-  return mImpl->connection.IsLost();
+  return mImpl->trap.ConnectionLost();
 }
 
-bool X11View::Impl::StopIfConnectionLost() {
-  if (!connection.IsLost()) return false;
-  StopBecauseClosed(true);
+bool X11View::Impl::CheckConnection() {
+  if (!trap.ConnectionLost()) return false;
+  StopBecauseClosed(true); // the window went with the connection
   return true;
 }
 
@@ -182,7 +188,7 @@ void X11View::Quit() {
 }
 
 void X11View::Sync() {
-  if (!mImpl->connection.IsLost()) XSync(mImpl->display, False);
+  if (!mImpl->trap.ConnectionLost()) XSync(mImpl->display, False);
 }
 
 bool X11View::IsOpen() const {

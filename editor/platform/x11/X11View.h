@@ -3,7 +3,7 @@
 // own connection to the X server and an event loop that delivers pointer events, a 60 Hz redraw
 // tick and a 20 ms idle tick to one X11ViewClient. Everything runs on the thread that opened it.
 // Never destroy the view from inside one of its client callbacks: return, then destroy it.
-// Losing the X server never ends the process (X11ConnectionWatch): the view closes as if its
+// Losing the X server never ends the process (X11ErrorTrap): the view closes as if its
 // window had been destroyed (the client's OnWindowClosed, Pump answers false) and
 // IsConnectionLost() tells why; destroying the view afterwards sends nothing and is safe. A
 // host that embeds the view keeps running.
@@ -22,6 +22,7 @@ struct X11ViewOptions {
   unsigned long parentWindow = 0; // X window id of a host's parent window; 0: top-level window
   std::string title;              // top-level window only
   std::string displayName;        // X display to connect to; empty: $DISPLAY
+  float screenScale = 0.f;        // > 0: a fixed scale the host gave; otherwise from Xft.dpi
 };
 
 class X11View final : public X11ViewServices {

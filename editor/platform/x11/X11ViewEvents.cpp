@@ -181,7 +181,7 @@ void X11View::Impl::HandleCrossing(const XCrossingEvent& crossing) {
 void X11View::Impl::UpdateResources() {
   const X11ResourceSettings settings = ReadX11Resources(display, root);
   clicks.SetMultiClickMs(settings.multiClickMs);
-  if (settings.screenScale == scale) return;
+  if (fixedScale || settings.screenScale == scale) return;
   scale = settings.screenScale;
   ApplyPixelSize();
   client.OnScreenScaleChanged(scale);

@@ -8,7 +8,6 @@
 
 #include "X11Canvas.h"
 #include "X11ClickCounter.h"
-#include "X11ConnectionWatch.h"
 #include "X11Cursors.h"
 #include "X11ErrorTrap.h"
 #include "X11PointerPin.h"
@@ -28,9 +27,9 @@ struct X11View::Impl {
   void HandleMotion(const XMotionEvent& first);
   void HandleCrossing(const XCrossingEvent& crossing);
   void UpdateResources();
+  /** Closes the view when the connection was lost; true then. */
+  bool CheckConnection();
   void StopBecauseClosed(bool windowDestroyed);
-  /** After a broken connection: nothing may be sent any more; the loop stops. */
-  bool StopIfConnectionLost();
 
   // Drawing and size (X11View.cpp).
   bool RunDueTimers();
@@ -43,7 +42,6 @@ struct X11View::Impl {
   X11ViewClient& client;
   Display* display;
   X11ErrorTrap trap;
-  X11ConnectionWatch connection;
   Window root = None;
   Window window = None;
   bool windowAlive = false; // false once destroyed from outside: no request may name it
@@ -57,6 +55,7 @@ struct X11View::Impl {
 
   int widthPt = 0, heightPt = 0;
   float scale = 1.f;          // window pixels per point
+  bool fixedScale = false;    // set by the host: Xft.dpi changes do not apply
   bool needsFullPaint = true; // the image holds nothing valid yet
   X11Timer tickTimer;
   X11Timer idleTimer;

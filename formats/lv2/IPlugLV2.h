@@ -1,0 +1,68 @@
+#pragma once
+// The plug-in class bound to LV2: control ports applied to the parameters at the start of each
+// run, the host's float buffers rendered through the double-precision processor, and the
+// parameter values saved and restored as one state chunk.
+
+#include <cstdint>
+#include <vector>
+
+#include <lv2/core/lv2.h>
+#include <lv2/state/state.h>
+#include <lv2/urid/urid.h>
+
+#include "IPlugAPIBase.h"
+#include "IPlugProcessor.h"
+#include "InstanceInfo.h"
+#include "LV2PortLayout.h"
+
+namespace iplug {
+
+class IPlugLV2 : public IPlugAPIBase, public IPlugProcessor {
+public:
+  IPlugLV2(const InstanceInfo& info, const Config& config);
+  ~IPlugLV2() override;
+
+  /**
+   * Takes the host's sample rate, the variant's channels and the features (urid:map and the
+   * largest block length, both optional; `features` may be null). False for an unusable rate.
+   */
+  bool Instantiate(double sampleRate, const velmlv2::VariantSpec& variant,
+                   const LV2_Feature* const* features);
+
+  // --- Audio (the host's audio thread; never allocate, never lock) ---
+
+  void ConnectPort(uint32_t port, void* data);
+  /** Clears the processing state for a new stream. */
+  void Activate();
+  /**
+   * Applies the control ports that changed, then renders nFrames of the audio ports, in slices
+   * of the processor's buffers. Never resets on a longer block; buffers may be in place.
+   */
+  void Run(uint32_t nFrames);
+
+  // --- Saved state ---
+
+  /** Stores the state chunk under the chunk key. Any thread, also during Run: only reads. */
+  LV2_State_Status SaveState(LV2_State_Store_Function store, LV2_State_Handle handle);
+  /** Restores a stored chunk leniently (short, long or out-of-range data). Not during Run. */
+  LV2_State_Status RestoreState(LV2_State_Retrieve_Function retrieve, LV2_State_Handle handle);
+
+private:
+  /** Sets the parameter from a port that moved since the last block and differs from it. */
+  void ApplyControlPorts();
+
+  struct URIDs {
+    LV2_URID chunkKey = 0;
+    LV2_URID atomChunk = 0;
+  };
+
+  int mNChannels = 0;
+  const velmlv2::VariantSpec* mVariant = nullptr;
+  std::vector<const float*> mControlPorts;
+  std::vector<float> mLastPortValues; // per control port, as seen by the last run; NaN at first
+  const float* mAudioIn[kNumChannelRecords] = {};
+  float* mAudioOut[kNumChannelRecords] = {};
+  URIDs mURIDs;
+};
+
+} // namespace iplug

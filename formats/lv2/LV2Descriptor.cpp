@@ -1,0 +1,97 @@
+// The DSP binary's one export, lv2_descriptor: the mono and the stereo plug-in, both served by
+// IPlugLV2 instances made by the plug-in's MakePlug. Nothing thrown crosses into the host.
+
+#include <cstring>
+#include <new>
+
+#include <lv2/core/lv2.h>
+#include <lv2/state/state.h>
+
+#include "IPlugAPI.h"
+#include "LV2PortLayout.h"
+
+namespace {
+
+using iplug::IPlugLV2;
+
+IPlugLV2* Plug(LV2_Handle instance) {
+  return static_cast<IPlugLV2*>(static_cast<iplug::IPlugAPI*>(instance));
+}
+
+const velmlv2::VariantSpec* VariantOf(const LV2_Descriptor* descriptor) {
+  if (!descriptor || !descriptor->URI) return nullptr;
+  for (const velmlv2::VariantSpec& variant : velmlv2::kVariants)
+    if (std::strcmp(variant.uri, descriptor->URI) == 0) return &variant;
+  return nullptr;
+}
+
+LV2_Handle Instantiate(const LV2_Descriptor* descriptor, double sampleRate, const char*,
+                       const LV2_Feature* const* features) {
+  const velmlv2::VariantSpec* variant = VariantOf(descriptor);
+  if (!variant) return nullptr;
+  try {
+    iplug::IPlugAPI* plug = MakePlug(iplug::InstanceInfo{});
+    if (plug && plug->Instantiate(sampleRate, *variant, features)) return plug;
+    delete plug;
+  } catch (...) {
+    // Out of memory while constructing: the host gets no instance.
+  }
+  return nullptr;
+}
+
+void ConnectPort(LV2_Handle instance, uint32_t port, void* data) {
+  Plug(instance)->ConnectPort(port, data);
+}
+
+void Activate(LV2_Handle instance) {
+  Plug(instance)->Activate();
+}
+
+void Run(LV2_Handle instance, uint32_t nFrames) {
+  Plug(instance)->Run(nFrames);
+}
+
+void Deactivate(LV2_Handle) {}
+
+void Cleanup(LV2_Handle instance) {
+  delete static_cast<iplug::IPlugAPI*>(instance);
+}
+
+LV2_State_Status Save(LV2_Handle instance, LV2_State_Store_Function store, LV2_State_Handle handle,
+                      uint32_t, const LV2_Feature* const*) {
+  try {
+    return Plug(instance)->SaveState(store, handle);
+  } catch (...) {
+    return LV2_STATE_ERR_UNKNOWN;
+  }
+}
+
+LV2_State_Status Restore(LV2_Handle instance, LV2_State_Retrieve_Function retrieve,
+                         LV2_State_Handle handle, uint32_t, const LV2_Feature* const*) {
+  try {
+    return Plug(instance)->RestoreState(retrieve, handle);
+  } catch (...) {
+    return LV2_STATE_ERR_UNKNOWN;
+  }
+}
+
+const LV2_State_Interface kStateInterface = {Save, Restore};
+
+const void* ExtensionData(const char* uri) {
+  if (uri && std::strcmp(uri, LV2_STATE__interface) == 0) return &kStateInterface;
+  return nullptr;
+}
+
+const LV2_Descriptor kDescriptors[] = {
+    {velmlv2::kVariants[0].uri, Instantiate, ConnectPort, Activate, Run, Deactivate, Cleanup,
+     ExtensionData},
+    {velmlv2::kVariants[1].uri, Instantiate, ConnectPort, Activate, Run, Deactivate, Cleanup,
+     ExtensionData},
+};
+static_assert(std::size(kDescriptors) == velmlv2::kNumVariants);
+
+} // namespace
+
+LV2_SYMBOL_EXPORT const LV2_Descriptor* lv2_descriptor(uint32_t index) {
+  return index < velmlv2::kNumVariants ? &kDescriptors[index] : nullptr;
+}

@@ -1,0 +1,205 @@
+#include "LV2TtlWriter.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "IPlugProcessor.h"
+#include "LV2PortLayout.h"
+#include "LV2PortText.h"
+
+namespace velmlv2 {
+
+namespace {
+
+constexpr const char kPrefixes[] = R"(@prefix doap:  <http://usefulinc.com/ns/doap#> .
+@prefix foaf:  <http://xmlns.com/foaf/0.1/> .
+@prefix lv2:   <http://lv2plug.in/ns/lv2core#> .
+@prefix opts:  <http://lv2plug.in/ns/ext/options#> .
+@prefix pg:    <http://lv2plug.in/ns/ext/port-groups#> .
+@prefix rdf:   <http://www.w3.org/1999/02/22-rdf-syntax-ns#> .
+@prefix rdfs:  <http://www.w3.org/2000/01/rdf-schema#> .
+@prefix state: <http://lv2plug.in/ns/ext/state#> .
+@prefix ui:    <http://lv2plug.in/ns/extensions/ui#> .
+@prefix units: <http://lv2plug.in/ns/extensions/units#> .
+@prefix urid:  <http://lv2plug.in/ns/ext/urid#> .
+
+)";
+
+/** A parameter label and the LV2 unit that says the same. */
+struct UnitEntry {
+  const char* label;
+  const char* unit;
+};
+constexpr UnitEntry kUnits[] = {{"%", "units:pc"}, {"dB", "units:db"}};
+
+const char* UnitFor(const char* label) {
+  for (const UnitEntry& entry : kUnits)
+    if (std::strcmp(entry.label, label) == 0) return entry.unit;
+  return nullptr;
+}
+
+/** A Turtle decimal: the shortest text that reads back as the same double, with a point. */
+std::string Decimal(double value) {
+  char text[64];
+  const auto result = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed);
+  std::string s(text, result.ptr);
+  if (s.find('.') == std::string::npos) s += ".0";
+  return s;
+}
+
+std::string Integer(double value) {
+  return std::to_string(static_cast<long long>(std::lround(value)));
+}
+
+/** A Turtle string literal. */
+std::string Quoted(const char* text) {
+  std::string s = "\"";
+  for (const char* c = text; *c; ++c) {
+    if (*c == '"' || *c == '\\') s += '\\';
+    s += *c;
+  }
+  return s + "\"";
+}
+
+std::string GroupURI(const VariantSpec& variant, bool input) {
+  return std::string(kPluginURIBase) + "#" + variant.suffix + (input ? "_in" : "_out");
+}
+
+void WriteControlPort(std::ostream& out, int paramIdx) {
+  const ParamSpec& spec = kParamTable[paramIdx];
+  const bool isInt = spec.kind == ParamKind::Int;
+  const auto number = [isInt](double v) { return isInt ? Integer(v) : Decimal(v); };
+  out << "    [\n"
+      << "      a lv2:InputPort , lv2:ControlPort ;\n"
+      << "      lv2:index " << paramIdx << " ;\n"
+      << "      lv2:symbol " << Quoted(spec.symbol) << " ;\n"
+      << "      lv2:name " << Quoted(spec.name) << " ;\n"
+      << "      rdfs:comment " << Quoted(kParamComments[paramIdx]) << " ;\n"
+      << "      lv2:default " << number(spec.defaultValue) << " ;\n"
+      << "      lv2:minimum " << number(spec.minValue) << " ;\n"
+      << "      lv2:maximum " << number(spec.maxValue);
+  if (const char* unit = UnitFor(spec.label)) out << " ;\n      units:unit " << unit;
+  if (isInt) {
+    out << " ;\n      lv2:portProperty lv2:integer";
+    const bool toggle = spec.minValue == 0.0 && spec.maxValue == 1.0;
+    if (toggle) {
+      out << " , lv2:toggled ;\n      lv2:scalePoint";
+      for (int v = 0; v <= 1; ++v)
+        out << (v ? " ," : "") << " [ rdfs:label " << Quoted(kToggleLabels[v]) << " ; rdf:value "
+            << v << " ]";
+    }
+  }
+  out << "\n    ]";
+}
+
+void WriteAudioPort(std::ostream& out, const VariantSpec& variant, uint32_t i) {
+  const AudioPortSpec& port = variant.audioPorts[i];
+  out << "    [\n"
+      << "      a " << (port.input ? "lv2:InputPort" : "lv2:OutputPort") << " , lv2:AudioPort ;\n"
+      << "      lv2:index " << AudioPortIndex(i) << " ;\n"
+      << "      lv2:symbol " << Quoted(port.symbol) << " ;\n"
+      << "      lv2:name " << Quoted(port.name);
+  if (port.side != Side::Mono)
+    out << " ;\n      pg:group <" << GroupURI(variant, port.input) << "> ;\n"
+        << "      lv2:designation " << (port.side == Side::Left ? "pg:left" : "pg:right");
+  out << "\n    ]";
+}
+
+void WritePlugin(std::ostream& out, const iplug::Config& config, const VariantSpec& variant) {
+  const int version = config.vendorVersion;
+  const int minor = (version >> 8) & 0xFF;
+  const int micro = version & 0xFF;
+  const bool grouped = variant.nChannels > 1;
+
+  out << "<" << variant.uri << ">\n"
+      << "  a lv2:Plugin , lv2:FilterPlugin , doap:Project ;\n"
+      << "  doap:name " << Quoted(variant.name) << " ;\n"
+      << "  doap:maintainer [ foaf:name " << Quoted(config.mfrName) << " ] ;\n"
+      << "  rdfs:comment \"Audio enhancer: a drive-dependent high shelf with a soft saturation, "
+         "mixed with the dry signal\" ;\n"
+      << "  lv2:minorVersion " << minor << " ;\n"
+      << "  lv2:microVersion " << micro << " ;\n"
+      << "  lv2:optionalFeature lv2:hardRTCapable , urid:map , opts:options ;\n"
+      << "  lv2:extensionData state:interface ;\n"
+      << "  ui:ui <" << kUIURI << "> ;\n";
+  if (grouped)
+    out << "  pg:mainInput <" << GroupURI(variant, true) << "> ;\n"
+        << "  pg:mainOutput <" << GroupURI(variant, false) << "> ;\n";
+  out << "  lv2:port\n";
+  for (int p = 0; p < kNumParams; ++p) {
+    WriteControlPort(out, p);
+    out << " ,\n";
+  }
+  for (uint32_t i = 0; i < variant.audioPorts.size(); ++i) {
+    WriteAudioPort(out, variant, i);
+    out << (i + 1 < variant.audioPorts.size() ? " ,\n" : " .\n\n");
+  }
+
+  if (grouped)
+    for (const bool input : {true, false})
+      out << "<" << GroupURI(variant, input) << ">\n"
+          << "  a pg:StereoGroup , " << (input ? "pg:InputGroup" : "pg:OutputGroup") << " ;\n"
+          << "  lv2:symbol \"" << variant.suffix << (input ? "_in" : "_out") << "\" ;\n"
+          << "  rdfs:label \"" << (input ? "Input" : "Output") << "\" .\n\n";
+}
+
+void WriteUI(std::ostream& out) {
+  out << "<" << kUIURI << ">\n"
+      << "  a ui:X11UI ;\n"
+      << "  lv2:requiredFeature ui:idleInterface ;\n"
+      << "  lv2:optionalFeature ui:parent , ui:resize , ui:touch , urid:map , opts:options ;\n"
+      << "  lv2:extensionData ui:idleInterface ;\n"
+      << "  opts:supportedOption ui:scaleFactor .\n";
+}
+
+/** The variant serving a channel configuration, or null. */
+const VariantSpec* VariantFor(const iplug::IOConfig& io) {
+  for (const VariantSpec& variant : kVariants)
+    if (io.NInChans() == variant.nChannels && io.NOutChans() == variant.nChannels) return &variant;
+  return nullptr;
+}
+
+std::vector<const VariantSpec*> VariantsOf(const iplug::Config& config) {
+  std::vector<iplug::IOConfig> ios;
+  int nIn = 0, nOut = 0, nInBuses = 0, nOutBuses = 0;
+  iplug::IPlugProcessor::ParseChannelIOStr(config.channelIOStr, ios, nIn, nOut, nInBuses,
+                                           nOutBuses);
+  std::vector<const VariantSpec*> variants;
+  for (const iplug::IOConfig& io : ios)
+    variants.push_back(VariantFor(io));
+  return variants;
+}
+
+} // namespace
+
+void WriteManifest(std::ostream& out, const iplug::Config& config) {
+  out << "@prefix lv2:  <http://lv2plug.in/ns/lv2core#> .\n"
+      << "@prefix rdfs: <http://www.w3.org/2000/01/rdf-schema#> .\n"
+      << "@prefix ui:   <http://lv2plug.in/ns/extensions/ui#> .\n\n";
+  for (const VariantSpec* variant : VariantsOf(config)) {
+    if (!variant) continue;
+    out << "<" << variant->uri << ">\n"
+        << "  a lv2:Plugin ;\n"
+        << "  lv2:binary <" << kDSPBinary << "> ;\n"
+        << "  rdfs:seeAlso <" << kPluginTtl << "> .\n\n";
+  }
+  out << "<" << kUIURI << ">\n"
+      << "  a ui:X11UI ;\n"
+      << "  ui:binary <" << kUIBinary << "> ;\n"
+      << "  rdfs:seeAlso <" << kPluginTtl << "> .\n";
+}
+
+bool WritePluginDescription(std::ostream& out, const iplug::Config& config) {
+  out << kPrefixes;
+  for (const VariantSpec* variant : VariantsOf(config)) {
+    if (!variant) return false;
+    WritePlugin(out, config, *variant);
+  }
+  WriteUI(out);
+  return true;
+}
+
+} // namespace velmlv2

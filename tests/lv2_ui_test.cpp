@@ -1,0 +1,252 @@
+// The editor binary driven as an LV2 host drives it (dlopen, lv2ui_descriptor) on a private X
+// server: it embeds in the host's parent window and asks the host for its size, follows port
+// values, sends a drag to the amount port inside a touch gesture, honours ui:scaleFactor, and
+// survives a host that destroys the parent window first or a lost X connection.
+
+#include <dlfcn.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <map>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <lv2/atom/atom.h>
+#include <lv2/options/options.h>
+#include <lv2/ui/ui.h>
+#include <lv2/urid/urid.h>
+
+#include "XvfbServer.h"
+
+// After gtest: Xlib's macros (None, Bool) clash with its names.
+#include <X11/Xlib.h>
+
+namespace {
+
+constexpr char kStereoURI[] = "http://orvalen.example/plugins/velm#stereo";
+constexpr uint32_t kAmountPort = 0;
+constexpr int kEditorWidth = 240, kEditorHeight = 657;
+// Amount's knob in editor units: top left (115, 69), 60 tall.
+constexpr int kKnobX = 145, kKnobY = 99;
+
+struct PortWrite {
+  uint32_t port;
+  float value;
+};
+
+/** What the host side records of the editor's calls. */
+struct HostLog {
+  std::vector<PortWrite> writes;
+  std::vector<std::pair<uint32_t, bool>> touches;
+  std::vector<std::pair<int, int>> resizes;
+};
+
+class Lv2Editor : public ::testing::Test {
+protected:
+  void SetUp() override {
+    if (!xvfb.Running()) GTEST_SKIP() << "no X server: " << xvfb.Error();
+    setenv("DISPLAY", xvfb.DisplayName().c_str(), 1);
+    library = dlopen(VELM_LV2_UI_BINARY, RTLD_NOW | RTLD_LOCAL);
+    ASSERT_NE(library, nullptr) << dlerror();
+    auto entry = reinterpret_cast<LV2UI_DescriptorFunction>(dlsym(library, "lv2ui_descriptor"));
+    ASSERT_NE(entry, nullptr);
+    descriptor = entry(0);
+    ASSERT_NE(descriptor, nullptr);
+    EXPECT_EQ(entry(1), nullptr);
+
+    host = XOpenDisplay(xvfb.DisplayName().c_str());
+    ASSERT_NE(host, nullptr);
+    parent = XCreateSimpleWindow(host, DefaultRootWindow(host), 0, 0, 600, 900, 0, 0, 0);
+    XMapWindow(host, parent);
+    XSync(host, False);
+  }
+
+  void TearDown() override {
+    if (handle) descriptor->cleanup(handle);
+    if (host) XCloseDisplay(host);
+    // The library stays loaded: a host may unload it, but X and Cairo keep state per process.
+  }
+
+  /** Instantiates the editor with ui:parent, ui:resize, ui:touch and, if > 0, a scale factor. */
+  void Open(float scaleFactor = 0.f) {
+    static const LV2UI_Write_Function write = [](LV2UI_Controller c, uint32_t port, uint32_t size,
+                                                 uint32_t format, const void* buffer) {
+      ASSERT_EQ(format, 0u);
+      ASSERT_EQ(size, sizeof(float));
+      static_cast<HostLog*>(c)->writes.push_back({port, *static_cast<const float*>(buffer)});
+    };
+    resize = {&log, [](LV2UI_Feature_Handle h, int w, int hgt) {
+                static_cast<HostLog*>(h)->resizes.emplace_back(w, hgt);
+                return 0;
+              }};
+    touch = {&log, [](LV2UI_Feature_Handle h, uint32_t port, bool grabbed) {
+               static_cast<HostLog*>(h)->touches.emplace_back(port, grabbed);
+             }};
+    scale = scaleFactor;
+    options[0] = {LV2_OPTIONS_INSTANCE, 0,     Map(LV2_UI__scaleFactor), sizeof(float),
+                  Map(LV2_ATOM__Float), &scale};
+    options[1] = {LV2_OPTIONS_INSTANCE, 0, 0, 0, 0, nullptr};
+    std::vector<const LV2_Feature*> features = {&parentFeature, &resizeFeature, &touchFeature,
+                                                &mapFeature};
+    if (scaleFactor > 0.f) features.push_back(&optionsFeature);
+    features.push_back(nullptr);
+    LV2UI_Widget widget = nullptr;
+    handle = descriptor->instantiate(descriptor, kStereoURI, VELM_LV2_BUNDLE, write, &log, &widget,
+                                     features.data());
+    ASSERT_NE(handle, nullptr);
+    editorWindow = reinterpret_cast<uintptr_t>(widget);
+    idle =
+        static_cast<const LV2UI_Idle_Interface*>(descriptor->extension_data(LV2_UI__idleInterface));
+    ASSERT_NE(idle, nullptr);
+  }
+
+  /** Calls the editor's idle for about `ms` milliseconds; its last answer. */
+  int Pump(int ms) {
+    int result = 0;
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    while (std::chrono::steady_clock::now() < end) {
+      result = idle->idle(handle);
+      if (result) break;
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return result;
+  }
+
+  bool IsChildOfParent(Window w) {
+    Window root = 0, up = 0, *children = nullptr;
+    unsigned n = 0;
+    if (!XQueryTree(host, parent, &root, &up, &children, &n)) return false;
+    bool found = false;
+    for (unsigned i = 0; i < n; ++i)
+      found = found || children[i] == w;
+    if (children) XFree(children);
+    return found;
+  }
+
+  LV2_URID Map(const char* uri) { return urids.emplace(uri, urids.size() + 1).first->second; }
+
+  velmtest::XvfbServer xvfb;
+  void* library = nullptr;
+  const LV2UI_Descriptor* descriptor = nullptr;
+  const LV2UI_Idle_Interface* idle = nullptr;
+  LV2UI_Handle handle = nullptr;
+  Display* host = nullptr;
+  Window parent = 0;
+  Window editorWindow = 0;
+  HostLog log;
+  LV2UI_Resize resize{};
+  LV2UI_Touch touch{};
+  float scale = 0.f;
+  std::map<std::string, LV2_URID> urids;
+  LV2_URID_Map map{this, [](LV2_URID_Map_Handle h, const char* uri) {
+                     return static_cast<Lv2Editor*>(h)->Map(uri);
+                   }};
+  LV2_Options_Option options[2]{};
+  LV2_Feature parentFeature{LV2_UI__parent, nullptr};
+  LV2_Feature resizeFeature{LV2_UI__resize, &resize};
+  LV2_Feature touchFeature{LV2_UI__touch, &touch};
+  LV2_Feature mapFeature{LV2_URID__map, &map};
+  LV2_Feature optionsFeature{LV2_OPTIONS__options, options};
+
+  void SetParentFeature() { parentFeature.data = reinterpret_cast<void*>(parent); }
+};
+
+TEST_F(Lv2Editor, EmbedsInTheParentAndAsksForItsSize) {
+  SetParentFeature();
+  Open();
+  EXPECT_TRUE(IsChildOfParent(editorWindow));
+  ASSERT_FALSE(log.resizes.empty());
+  EXPECT_EQ(log.resizes.back(), std::make_pair(kEditorWidth, kEditorHeight));
+  EXPECT_EQ(Pump(200), 0);
+}
+
+TEST_F(Lv2Editor, TheHostsScaleFactorSetsThePixelSize) {
+  SetParentFeature();
+  Open(2.f);
+  ASSERT_FALSE(log.resizes.empty());
+  EXPECT_EQ(log.resizes.back(), std::make_pair(2 * kEditorWidth, 2 * kEditorHeight));
+  XWindowAttributes attributes{};
+  ASSERT_TRUE(XGetWindowAttributes(host, editorWindow, &attributes));
+  EXPECT_EQ(attributes.width, 2 * kEditorWidth);
+}
+
+TEST_F(Lv2Editor, ADragWritesTheAmountPortInsideAGesture) {
+  SetParentFeature();
+  Open();
+  const float amount = 1.f;
+  descriptor->port_event(handle, kAmountPort, sizeof amount, 0, &amount); // not echoed back
+  Pump(100);
+  EXPECT_TRUE(log.writes.empty());
+
+  std::string error;
+  ASSERT_TRUE(xvfb.Xdotool(
+      {"mousemove", std::to_string(kKnobX), std::to_string(kKnobY), "mousedown", "1"}, error))
+      << error;
+  Pump(100);
+  for (int i = 0; i < 3; ++i) {
+    ASSERT_TRUE(xvfb.Xdotool({"mousemove_relative", "--", "0", "-10"}, error)) << error;
+    Pump(60);
+  }
+  ASSERT_TRUE(xvfb.Xdotool({"mouseup", "1"}, error)) << error;
+  Pump(100);
+
+  ASSERT_FALSE(log.writes.empty());
+  EXPECT_EQ(log.writes.back().port, kAmountPort);
+  EXPECT_FLOAT_EQ(log.writes.back().value, 2.25f); // 1.0 plus 30 units / 60 / 4 of 10
+  ASSERT_GE(log.touches.size(), 2u);
+  EXPECT_EQ(log.touches.front(), std::make_pair(kAmountPort, true));
+  EXPECT_EQ(log.touches.back(), std::make_pair(kAmountPort, false));
+}
+
+TEST_F(Lv2Editor, TheCornerGripResizesTheHostsWindow) {
+  SetParentFeature();
+  Open();
+  Pump(100);
+  std::string error;
+  ASSERT_TRUE(xvfb.Xdotool({"mousemove", std::to_string(kEditorWidth - 5),
+                            std::to_string(kEditorHeight - 5), "mousedown", "1"},
+                           error))
+      << error;
+  Pump(100);
+  ASSERT_TRUE(xvfb.Xdotool(
+      {"mousemove", std::to_string(kEditorWidth + 40), std::to_string(kEditorHeight + 100)}, error))
+      << error;
+  Pump(100);
+  ASSERT_TRUE(xvfb.Xdotool({"mouseup", "1"}, error)) << error;
+  Pump(100);
+  ASSERT_FALSE(log.resizes.empty());
+  const auto [width, height] = log.resizes.back();
+  EXPECT_GT(width, kEditorWidth);
+  EXPECT_GT(height, kEditorHeight);
+  XWindowAttributes attributes{};
+  ASSERT_TRUE(XGetWindowAttributes(host, editorWindow, &attributes));
+  EXPECT_EQ(attributes.width, width);
+  EXPECT_EQ(attributes.height, height);
+}
+
+TEST_F(Lv2Editor, AParentDestroyedFirstClosesTheEditor) {
+  SetParentFeature();
+  Open();
+  Pump(100);
+  XDestroyWindow(host, parent);
+  XSync(host, False);
+  EXPECT_EQ(Pump(1000), 1);
+  descriptor->cleanup(handle);
+  handle = nullptr;
+}
+
+TEST_F(Lv2Editor, ALostConnectionClosesTheEditorNotTheProcess) {
+  SetParentFeature();
+  Open();
+  Pump(100);
+  XKillClient(host, editorWindow); // the server drops the editor's connection
+  XSync(host, False);
+  EXPECT_EQ(Pump(1000), 1);
+  descriptor->cleanup(handle);
+  handle = nullptr;
+  SUCCEED() << "still running";
+}
+
+} // namespace

@@ -1,0 +1,27 @@
+#include "Commands.h"
+
+#include <cstdio>
+
+namespace velmtool {
+
+namespace {
+int gExitCode = kExitOk;
+} // namespace
+
+int ExitCode() {
+  return gExitCode;
+}
+void SetExitCode(int code) {
+  gExitCode = code;
+}
+
+void PrintMessage(const std::string& message) {
+  std::fprintf(stderr, "velm: %s\n", message.c_str());
+}
+
+void Fail(const std::string& message, int exitCode) {
+  PrintMessage(message);
+  SetExitCode(exitCode);
+}
+
+} // namespace velmtool

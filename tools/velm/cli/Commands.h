@@ -1,0 +1,32 @@
+#pragma once
+// The host program's commands and what they share: exit statuses and one-line messages. Each
+// command adds its subcommand, options and callback to the program with its SetUp function.
+
+#include <string>
+
+#include <CLI/CLI.hpp>
+
+namespace velmtool {
+
+/** Exit statuses of the program. */
+inline constexpr int kExitOk = 0;
+inline constexpr int kExitFailure = 1; // the command could not do its work (a file, the plug-in)
+inline constexpr int kExitUsage = 2;   // the command line itself is wrong
+
+void SetUpDemoSignal(CLI::App& app); // render/
+void SetUpDescribe(CLI::App& app);   // describe/
+void SetUpEditor(CLI::App& app);     // editor/
+void SetUpRender(CLI::App& app);     // render/
+void SetUpResponse(CLI::App& app);   // response/
+void SetUpValidate(CLI::App& app);   // validate/
+
+/** The exit status set by the command that ran (0 on success). */
+int ExitCode();
+void SetExitCode(int code);
+
+/** Prints "velm: <message>" as one line on stderr. */
+void PrintMessage(const std::string& message);
+/** Prints the message and sets the exit status. */
+void Fail(const std::string& message, int exitCode = kExitFailure);
+
+} // namespace velmtool
