@@ -1,6 +1,7 @@
 # Entry points: make demo, make test, make bench (each installs what is missing, configures and
 # builds as needed). Sanitizer builds: make asan (address + undefined, with clang), make tsan
-# (threads).
+# (threads). Fuzzing: make fuzz (each libFuzzer target for FUZZ_SECONDS, built with clang in
+# build-fuzz).
 
 JOBS ?= 2
 BUILD ?= build
@@ -10,7 +11,9 @@ LAUNCHER := $(if $(shell command -v ccache),-DCMAKE_CXX_COMPILER_LAUNCHER=ccache
 export CCACHE_BASEDIR := $(CURDIR)
 CLANG := -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
 
-.PHONY: all deps configure build demo test bench asan tsan format clean install-lv2
+FUZZ_SECONDS ?= 60
+
+.PHONY: all deps configure build demo test bench asan tsan fuzz format clean install-lv2
 
 all: build
 
@@ -58,8 +61,13 @@ tsan:
 	cmake --build build-tsan -j$(JOBS) --target $(TSAN_TARGETS)
 	ctest --test-dir build-tsan --output-on-failure -j$(JOBS) -L threads
 
+fuzz:
+	$(MAKE) configure BUILD=build-fuzz CMAKE_FLAGS="$(CLANG) -DVELM_FUZZ=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELM_BUILD_BENCH=OFF"
+	cmake --build build-fuzz -j$(JOBS) --target velm_fuzz_targets
+	bash scripts/fuzz.sh build-fuzz $(FUZZ_SECONDS)
+
 format:
 	git ls-files '*.cpp' '*.h' | xargs clang-format -i
 
 clean:
-	rm -rf build build-asan build-tsan out
+	rm -rf build build-asan build-tsan build-fuzz out

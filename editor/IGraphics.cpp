@@ -69,13 +69,16 @@ IBitmap IGraphics::LoadBitmap(const char* name, int nStates, bool framesAreHoriz
     std::string path;
     int sourceScale = 0;
     if (!IsDecodable(extension) || !SearchImageResource(resource, extension, path, mBundleID,
-                                                        mSharedSubPath, targetScale, sourceScale))
+                                                        mSharedSubPath, targetScale, sourceScale)) {
+      mMissingResources.push_back(resource);
       return IBitmap();
+    }
     // The file found may be one already decoded for another target scale.
     auto& slot = mImageCache[{resource, sourceScale}];
     if (!slot) slot = APIBitmap::Load(path, sourceScale);
     if (!slot) {
       mImageCache.erase({resource, sourceScale});
+      mMissingResources.push_back(resource);
       return IBitmap();
     }
     image = slot;
@@ -151,6 +154,7 @@ void IGraphics::Resize(int w, int h, float scale) {
     w = std::clamp(w, mDelegate.GetMinWidth(), mDelegate.GetMaxWidth());
     h = std::clamp(h, mDelegate.GetMinHeight(), mDelegate.GetMaxHeight());
   }
+  if (std::isnan(scale)) scale = mDrawScale;
   scale = std::clamp(scale, mMinScale, mMaxScale);
   if (w == mWidth && h == mHeight && scale == mDrawScale) return;
 

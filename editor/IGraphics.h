@@ -58,6 +58,8 @@ public:
    */
   IBitmap LoadBitmap(const char* name, int nStates = 1, bool framesAreHorizontal = false,
                      int targetScale = 0);
+  /** Images that LoadBitmap looked for and did not find or could not decode, in order. */
+  const std::vector<std::string>& GetMissingResources() const { return mMissingResources; }
   /** Locates `fileName` (type "ttf") and registers it under `fontID`. */
   bool LoadFont(const char* fontID, const char* fileName);
   IDrawing& GetDrawing();
@@ -140,7 +142,11 @@ public:
   void OnMouseMove(float x, float y, const IMouseMod& mod);
   /** The pointer left the view. */
   void OnMouseOut();
-  /** Moves the clock forward by `ms`, firing every redraw tick and idle tick that falls due. */
+  /**
+   * Moves the clock forward by `ms`, firing every redraw tick and idle tick that falls due. Any
+   * value is safe: NaN and negative steps move nothing, ticks more than 10 s in the past are
+   * skipped, and the clock stops at about 35,000 years.
+   */
   void AdvanceTime(double ms);
   const IGraphicsClock& GetClock() const { return mClock; }
 
@@ -206,6 +212,7 @@ private:
   long long mNIdleTicks = 0;
 
   std::map<std::pair<std::string, int>, std::shared_ptr<APIBitmap>> mImageCache;
+  std::vector<std::string> mMissingResources; // LoadBitmap names not found
   std::unique_ptr<CairoDrawing> mDrawing;
   cairo_surface_t* mBacking = nullptr;
   int mNRedraws = 0;

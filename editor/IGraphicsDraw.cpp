@@ -17,10 +17,15 @@ constexpr double kMsPerSecond = 1000.0;
 // After a stall (a suspended process, a debugger) ticks missed longer ago than this are skipped
 // rather than run one after another.
 constexpr double kMaxCatchUpMs = 10000.0;
+// The clock stops here (2^50 ms, about 35,000 years): every millisecond count stays exact in a
+// double and every tick count fits its integer, whatever time step a host hands in.
+constexpr double kMaxClockMs = 1125899906842624.0;
 } // namespace
 
 void IGraphics::AdvanceTime(double ms) {
-  const double target = mClock.NowMs() + std::max(ms, 0.0);
+  // NaN, negative and huge steps: no time, or up to the end of the clock.
+  const double step = ms > 0.0 ? std::min(ms, kMaxClockMs) : 0.0;
+  const double target = std::min(mClock.NowMs() + step, kMaxClockMs);
   if (const double skipUntil = target - kMaxCatchUpMs; skipUntil > mClock.NowMs()) {
     mNRedrawTicks =
         std::max(mNRedrawTicks, static_cast<long long>(skipUntil * mFPS / kMsPerSecond));

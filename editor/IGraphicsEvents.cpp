@@ -3,6 +3,7 @@
 #include "IGraphics.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "IGEditorDelegate.h"
 #include "IHostViewContainer.h"
@@ -95,6 +96,9 @@ void IGraphics::OnMouseDrag(float x, float y, float dx, float dy, const IMouseMo
 void IGraphics::OnDragResize(float x, float y) {
   if (!mCornerResizer) return;
   if (mCornerResizer->GetMode() == EUIResizerMode::Size) {
+    // Far beyond any limit, but inside int, so the conversion is defined; NaN stays out.
+    constexpr float kMaxUnits = 1e6f;
+    if (!(std::fabs(x) < kMaxUnits && std::fabs(y) < kMaxUnits)) return;
     Resize(static_cast<int>(x), static_cast<int>(y), mDrawScale);
     return;
   }

@@ -85,8 +85,7 @@ TEST(VelmEditor, BadRequestsFailWithOneLineAndNoFile) {
     EXPECT_EQ(r.exitCode, c.exitCode);
     EXPECT_THAT(r.err, HasSubstr(c.message));
     EXPECT_EQ(r.err.find('\n'), r.err.size() - 1); // one line
-    std::remove(png.c_str()); // the state case writes the picture before it fails
-    EXPECT_TRUE(dir.List().empty());
+    EXPECT_TRUE(dir.List().empty()); // every output is checked before the first is written
   }
 }
 

@@ -79,7 +79,7 @@ TEST(OutputFormatRules, BitsDefaultPerContainer) {
       {"a.flac", "32f", 0},
       {"a.wav", "32", 0},
       {"a.wav", "8", 0},
-      {"dir.wav/a", "", 0},
+      {"dir.flac/a", "", SF_FORMAT_WAV | SF_FORMAT_FLOAT}, // no extension: WAV, as for /dev/null
       {"a.ogg", "", 0},
   };
   for (const Case& c : cases) {

@@ -179,7 +179,6 @@ TEST_F(VelmRenderOutput, BadFormatChoicesAreRefusedBeforeAnyWork) {
   };
   const Case cases[] = {
       {{in, dir / "out.mp3"}, "out.mp3"},
-      {{in, dir / "noextension"}, "noextension"},
       {{in, dir / "out.wav", "--bits", "20"}, "--bits"},
       {{in, dir / "out.flac", "--bits", "32f"}, "FLAC"},
       {{in, dir / "out.wav", "--format", "flac"}, "--format"},

@@ -1,9 +1,11 @@
 #include "AAX_CEffectGUI_IPLUG.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <new>
 #include <string>
+#include <vector>
 
 #include "AAXGuarded.h"
 #include "AAXHostServices.h"
@@ -26,6 +28,15 @@ constexpr float kMaxHeadlessScreenScale = 4.f;
 AAX_Result Refuse(const std::string& why) {
   AAXTrace("CreateViewContainer: %s", why.c_str());
   return AAX_ERROR_INVALID_ARGUMENT;
+}
+
+/** "BG.png, SKNOB.png", each name once. */
+std::string MissingList(const std::vector<std::string>& names) {
+  std::string list;
+  for (size_t i = 0; i < names.size(); ++i)
+    if (std::find(names.begin(), names.begin() + i, names[i]) == names.begin() + i)
+      list += (list.empty() ? "" : ", ") + names[i];
+  return list;
 }
 
 } // namespace
@@ -114,6 +125,15 @@ AAX_Result AAX_CEffectGUI_IPLUG::OpenEditor(AAX_SNativeParentView& parent) {
     mPlug->SetRememberedEditorState(remembered);
     mPlug->SetEditorSize(storedWidth, storedHeight);
     return Refuse(error->empty() ? "the editor did not open" : *error);
+  }
+  // Without its images the editor would show nothing: an error the host can report instead.
+  if (const auto& missing = ui->GetMissingResources(); !missing.empty()) {
+    const std::string names = MissingList(missing);
+    mPlug->CloseWindow();
+    mPlug->SetRememberedEditorState(remembered);
+    mPlug->SetEditorSize(storedWidth, storedHeight);
+    return Refuse("resources not found (" + names +
+                  "): the module is outside its bundle and no shared copy exists");
   }
   // The window opened at a size of its own (a requested scale): that is the stored size now.
   mPlug->SetEditorSize(ui->WindowWidth(), ui->WindowHeight());

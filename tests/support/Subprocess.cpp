@@ -28,7 +28,8 @@ std::string ReadFile(const std::string& path) {
 
 } // namespace
 
-ProcessResult RunProcess(const std::string& program, const std::vector<std::string>& args) {
+ProcessResult RunProcess(const std::string& program, const std::vector<std::string>& args,
+                         const std::string& workingDir) {
   // Output goes to files beside nothing else, so a chatty program can never block on a pipe.
   TempDir capture;
   const std::string outPath = capture / "stdout";
@@ -41,6 +42,7 @@ ProcessResult RunProcess(const std::string& program, const std::vector<std::stri
                                    O_WRONLY | O_CREAT | O_TRUNC, 0600);
   posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errPath.c_str(),
                                    O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  if (!workingDir.empty()) posix_spawn_file_actions_addchdir_np(&actions, workingDir.c_str());
 
   std::vector<char*> argv;
   argv.push_back(const_cast<char*>(program.c_str()));

@@ -12,8 +12,12 @@ struct ProcessResult {
   std::string err;   // standard error
 };
 
-/** Runs `program` with `args` (not counting argv[0]) and waits for it. No shell involved. */
-ProcessResult RunProcess(const std::string& program, const std::vector<std::string>& args);
+/**
+ * Runs `program` with `args` (not counting argv[0]) and waits for it, in `workingDir` when it is
+ * not empty. No shell involved.
+ */
+ProcessResult RunProcess(const std::string& program, const std::vector<std::string>& args,
+                         const std::string& workingDir = "");
 
 /** A fresh directory under the system's temporary folder, removed with its contents. */
 class TempDir {

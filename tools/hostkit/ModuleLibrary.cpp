@@ -29,9 +29,11 @@ ModuleLibrary::~ModuleLibrary() {
 
 bool ModuleLibrary::Load(const std::string& path, std::string& error) {
   mPath = path;
+  // A bare file name is a file here, not a name for the library search path.
+  const std::string file = path.find('/') == std::string::npos ? "./" + path : path;
   // Kept mapped after dlclose, as hosts commonly keep modules: a library the module brings in
   // (pixman, through cairo) holds global state that would turn into a leak if it were unmapped.
-  mHandle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
+  mHandle = dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
   if (!mHandle) {
     const char* reason = dlerror();
     error = "cannot load the module '" + path + "': " + (reason ? reason : "unknown reason");

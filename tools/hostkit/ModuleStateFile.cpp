@@ -1,55 +1,55 @@
 #include "ModuleStateFile.h"
 
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace hostkit {
 
 namespace {
-// A state is a few dozen bytes; anything this large is not one.
-constexpr std::streamoff kMaxStateBytes = 1 << 20;
+
+std::string CannotRead(const std::string& path, const std::string& why) {
+  return "cannot read the state file '" + path + "': " + why;
+}
+
 } // namespace
 
 bool ReadStateFile(const std::string& path, std::vector<uint8_t>& bytes, std::string& error) {
-  std::ifstream in(path, std::ios::binary | std::ios::ate);
-  if (!in) {
-    error = "cannot read the state file '" + path + "': " + std::strerror(errno);
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    error = CannotRead(path, std::strerror(errno));
     return false;
   }
-  const std::streamoff size = in.tellg();
-  if (size < 0 || size > kMaxStateBytes) {
-    error = "'" + path + "' is not a state file (" + std::to_string(size) + " bytes)";
+  struct stat st {};
+  if (fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+    close(fd);
+    error = CannotRead(path, "it is a directory");
     return false;
   }
-  in.seekg(0);
-  bytes.assign(std::istreambuf_iterator<char>(in), {});
-  if (in.bad()) {
-    error = "cannot read the state file '" + path + "'";
+  // One byte more than allowed tells a file that is too large from one that fits exactly.
+  bytes.assign(kMaxStateFileBytes + 1, 0);
+  size_t size = 0;
+  while (size < bytes.size()) {
+    const ssize_t n = read(fd, bytes.data() + size, bytes.size() - size);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      error = CannotRead(path, std::strerror(errno));
+      close(fd);
+      return false;
+    }
+    if (n == 0) break;
+    size += static_cast<size_t>(n);
+  }
+  close(fd);
+  if (size > kMaxStateFileBytes) {
+    error = "'" + path + "' is not a state file (larger than " +
+            std::to_string(kMaxStateFileBytes / 1024) + " KiB)";
     return false;
   }
-  return true;
-}
-
-bool WriteStateFile(const std::string& path, const std::vector<uint8_t>& bytes,
-                    std::string& error) {
-  const std::string temp = path + ".tmp-" + std::to_string(getpid());
-  std::FILE* file = std::fopen(temp.c_str(), "wb");
-  if (!file) {
-    error = "cannot write the state file '" + path + "': " + std::strerror(errno);
-    return false;
-  }
-  const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-  const bool closed = std::fclose(file) == 0;
-  if (!written || !closed || std::rename(temp.c_str(), path.c_str()) != 0) {
-    error = "cannot write the state file '" + path + "': " + std::strerror(errno);
-    std::remove(temp.c_str());
-    return false;
-  }
+  bytes.resize(size);
   return true;
 }
 

@@ -167,6 +167,10 @@ bool X11View::Pump(int timeoutMs) {
   return v.open;
 }
 
+bool X11View::IsConnectionLost() const {
+  return mImpl->trap.ConnectionLost();
+}
+
 bool X11View::Impl::CheckConnection() {
   if (!trap.ConnectionLost()) return false;
   StopBecauseClosed(true); // the window went with the connection
@@ -184,7 +188,7 @@ void X11View::Quit() {
 }
 
 void X11View::Sync() {
-  XSync(mImpl->display, False);
+  if (!mImpl->trap.ConnectionLost()) XSync(mImpl->display, False);
 }
 
 bool X11View::IsOpen() const {

@@ -3,6 +3,10 @@
 // own connection to the X server and an event loop that delivers pointer events, a 60 Hz redraw
 // tick and a 20 ms idle tick to one X11ViewClient. Everything runs on the thread that opened it.
 // Never destroy the view from inside one of its client callbacks: return, then destroy it.
+// Losing the X server never ends the process (X11ErrorTrap): the view closes as if its
+// window had been destroyed (the client's OnWindowClosed, Pump answers false) and
+// IsConnectionLost() tells why; destroying the view afterwards sends nothing and is safe. A
+// host that embeds the view keeps running.
 
 #include <memory>
 #include <string>
@@ -50,6 +54,8 @@ public:
   void Sync();
 
   bool IsOpen() const;
+  /** True once the connection to the X server broke; the view is then closed. */
+  bool IsConnectionLost() const;
   /** The X window id, for embedding and tests. */
   unsigned long GetWindowId() const;
   /** X protocol errors on the view's connection so far (each one is ignored). */

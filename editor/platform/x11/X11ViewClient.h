@@ -72,7 +72,8 @@ public:
   virtual void OnScreenScaleChanged(float scale) = 0;
   /**
    * The user asked to close the top-level window, or the window was destroyed from outside (a
-   * host destroying its parent window). The loop stops; the view is to be destroyed next.
+   * host destroying its parent window), or the connection to the X server was lost. The loop
+   * stops; the view is to be destroyed next.
    */
   virtual void OnWindowClosed() = 0;
 };

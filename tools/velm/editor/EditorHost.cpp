@@ -2,10 +2,12 @@
 
 #include <csignal>
 #include <cstdio>
+#include <vector>
 
 #include "EditorHostContainer.h"
 #include "EditorHostWindow.h"
-#include "ModuleStateFile.h"
+#include "PicturePng.h"
+#include "Signals.h"
 
 namespace velmtool {
 
@@ -39,14 +41,48 @@ bool EditorHostInstance::Open(const ParamOptions& params, std::string& error) {
          params.ApplyTo(host, true, error) && editor.Create(host, error);
 }
 
-bool EditorHostInstance::SaveState(const std::string& path, std::string& error) {
-  if (path.empty()) return true;
+bool EditorHostInstance::WriteState(OutputFile& file, std::string& error) {
+  if (file.Fd() < 0) return true;
   std::vector<uint8_t> state;
-  return host.GetState(state, error) && hostkit::WriteStateFile(path, state, error);
+  return host.GetState(state, error) && file.WriteAll(state.data(), state.size(), error);
 }
+
+namespace {
+
+// Opens the picture and state outputs, so a bad path stops the run before anything changes.
+bool OpenOutputs(const EditorHostOptions& options, OutputFile& picture, OutputFile& state,
+                 std::string& error) {
+  if (!CheckOutputsDistinct({}, {options.snapshotPath, options.saveStatePath}, error)) return false;
+  if (!options.snapshotPath.empty() && !picture.Open(options.snapshotPath, error, "the picture"))
+    return false;
+  return options.saveStatePath.empty() ||
+         state.Open(options.saveStatePath, error, "the state file");
+}
+
+bool CommitOutputs(OutputFile& picture, OutputFile& state, std::string& error) {
+  return (picture.Fd() < 0 || picture.Commit(error)) && (state.Fd() < 0 || state.Commit(error));
+}
+
+bool WritePicture(AAX_IHeadlessView& view, OutputFile& file, std::string& error) {
+  int32_t widthPx = 0, heightPx = 0;
+  std::vector<uint32_t> pixels;
+  std::vector<uint8_t> png;
+  if (view.GetPictureSize(&widthPx, &heightPx) == AAX_SUCCESS && widthPx > 0 && heightPx > 0) {
+    pixels.resize(static_cast<size_t>(widthPx) * static_cast<size_t>(heightPx));
+    if (view.ReadPicture(pixels.data(), widthPx, heightPx) == AAX_SUCCESS &&
+        EncodePng(pixels, widthPx, heightPx, png))
+      return file.WriteAll(png.data(), png.size(), error);
+  }
+  error = "the view gave no picture for '" + file.Path() + "'";
+  return false;
+}
+
+} // namespace
 
 bool RunEditorSnapshot(const EditorHostOptions& options, const ParamOptions& params,
                        std::string& error) {
+  OutputFile picture, state;
+  if (!OpenOutputs(options, picture, state, error)) return false;
   EditorHostContainer container; // outlives the view
   EditorHostInstance instance(options.modulePath);
   if (!instance.Open(params, error)) return false;
@@ -62,17 +98,15 @@ bool RunEditorSnapshot(const EditorHostOptions& options, const ParamOptions& par
   }
   view.AdvanceTime(options.settleMs);
   instance.automation.Apply(plugin, nullptr);
-  char why[256] = "";
-  if (view.WritePicturePNG(options.snapshotPath.c_str(), why, sizeof why) != AAX_SUCCESS) {
-    error = why;
-    return false;
-  }
+  if (!WritePicture(view, picture, error)) return false;
   instance.editor.Close();
-  return instance.SaveState(options.saveStatePath, error);
+  return instance.WriteState(state, error) && CommitOutputs(picture, state, error);
 }
 
 bool RunEditorWindow(const EditorHostOptions& options, const ParamOptions& params,
                      std::string& error) {
+  OutputFile picture, state;
+  if (!OpenOutputs(options, picture, state, error)) return false;
   // Both outlive the view, which the instance closes first when it goes.
   std::unique_ptr<EditorHostWindow> window;
   EditorHostContainer container([&window](int width, int height) {
@@ -91,20 +125,25 @@ bool RunEditorWindow(const EditorHostOptions& options, const ParamOptions& param
   window->Show();
 
   gStopRequested = 0;
-  std::signal(SIGINT, &RequestStop);
-  std::signal(SIGTERM, &RequestStop);
-  while (!gStopRequested) {
-    instance.editor.Wakeup();
-    instance.automation.Apply(instance.host.Params(), stdout);
-    if (!window->Pump(kWakeupMs)) break;
+  {
+    const ScopedStopHandlers stopHandlers(&RequestStop);
+    while (!gStopRequested) {
+      instance.editor.Wakeup();
+      instance.automation.Apply(instance.host.Params(), stdout);
+      if (!window->Pump(kWakeupMs)) break;
+    }
   }
-  std::signal(SIGINT, SIG_DFL);
-  std::signal(SIGTERM, SIG_DFL);
+  const bool serverLost = window->IsConnectionLost();
   // The view goes before the window that holds it.
   instance.editor.Close();
   instance.automation.Apply(instance.host.Params(), stdout);
   window.reset();
-  return instance.SaveState(options.saveStatePath, error);
+  if (!instance.WriteState(state, error) || !CommitOutputs(picture, state, error)) return false;
+  if (!serverLost) return true;
+  error = "the connection to the X server was lost";
+  if (!options.saveStatePath.empty())
+    error += "; the state was saved to '" + options.saveStatePath + "'";
+  return false;
 }
 
 } // namespace velmtool

@@ -10,6 +10,7 @@
 #include "ModuleEditor.h"
 #include "ModuleEditorActions.h"
 #include "ModuleInstance.h"
+#include "OutputFile.h"
 #include "ParamOptions.h"
 
 namespace velmtool {
@@ -31,8 +32,8 @@ public:
 
   /** Opens the instance with this host's automation, sets `params`, makes the view object. */
   bool Open(const ParamOptions& params, std::string& error);
-  /** Writes the instance's state to `path` (temporary name, then renamed); empty path: nothing. */
-  bool SaveState(const std::string& path, std::string& error);
+  /** Writes the instance's state into `file` for its caller to commit; nothing when not open. */
+  bool WriteState(OutputFile& file, std::string& error);
 
   EditorHostAutomation automation;
   hostkit::ModuleInstance host;
@@ -44,8 +45,10 @@ bool RunEditorSnapshot(const EditorHostOptions& options, const ParamOptions& par
                        std::string& error);
 
 /**
- * Shows the editor in a window of the host's own until the user closes it (or SIGINT/SIGTERM),
- * reporting each parameter change on stdout.
+ * Shows the editor in a window of the host's own until the user closes it (or SIGINT, SIGTERM,
+ * SIGHUP), reporting each parameter change on stdout. The state file is checked before the
+ * window opens and written when it closes, also when the X server went away (which then answers
+ * false with `error` saying so).
  */
 bool RunEditorWindow(const EditorHostOptions& options, const ParamOptions& params,
                      std::string& error);

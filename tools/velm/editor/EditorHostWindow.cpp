@@ -27,6 +27,16 @@ int IgnoreXError(Display*, XErrorEvent*) {
   return 0;
 }
 
+// Xlib's default reaction to a broken connection prints several lines and exits. This program
+// says it in one line of its own instead, and goes on to save what it holds.
+int QuietIOError(Display*) {
+  return 0;
+}
+
+extern "C" void MarkLost(Display*, void* lost) {
+  *static_cast<bool*>(lost) = true;
+}
+
 /** Window pixels per point: Xft.dpi / 96 from the root window's current resources, else 1. */
 double ReadScreenScale(Display* display) {
   Atom type = None;
@@ -65,7 +75,9 @@ std::unique_ptr<EditorHostWindow> EditorHostWindow::Open(const std::string& titl
     return nullptr;
   }
   XSetErrorHandler(&IgnoreXError);
+  XSetIOErrorHandler(&QuietIOError);
   std::unique_ptr<EditorHostWindow> host(new EditorHostWindow(display));
+  XSetIOErrorExitHandler(display, &MarkLost, &host->mLost);
 
   XSetWindowAttributes attributes{};
   attributes.background_pixel = BlackPixel(display, DefaultScreen(display));
@@ -93,7 +105,7 @@ std::unique_ptr<EditorHostWindow> EditorHostWindow::Open(const std::string& titl
 }
 
 EditorHostWindow::~EditorHostWindow() {
-  if (mAlive) XDestroyWindow(mDisplay, mWindow);
+  if (mAlive && !mLost) XDestroyWindow(mDisplay, mWindow);
   XCloseDisplay(mDisplay);
 }
 
@@ -130,15 +142,16 @@ void EditorHostWindow::Show() {
 }
 
 bool EditorHostWindow::Pump(int timeoutMs) {
-  if (mOpen && XPending(mDisplay) == 0 && timeoutMs > 0) {
+  if (mOpen && !mLost && XPending(mDisplay) == 0 && !mLost && timeoutMs > 0) {
     pollfd connection{ConnectionNumber(mDisplay), POLLIN, 0};
     poll(&connection, 1, timeoutMs); // EINTR or timeout: just go on
   }
-  while (mOpen && XPending(mDisplay) > 0) {
+  while (mOpen && !mLost && XPending(mDisplay) > 0) {
     XEvent event;
     XNextEvent(mDisplay, &event);
     HandleEvent(event);
   }
+  if (mLost) mAlive = mOpen = false;
   return mOpen;
 }
 

@@ -32,9 +32,12 @@ public:
   void Show();
   /**
    * Handles the window's queued events, waiting up to `timeoutMs` for one when none is queued.
-   * False once the user asked to close the window or it was destroyed.
+   * False once the user asked to close the window, it was destroyed, or the connection to the X
+   * server was lost.
    */
   bool Pump(int timeoutMs);
+  /** True once the X server went away: the program goes on, the window is gone. */
+  bool IsConnectionLost() const { return mLost; }
 
 private:
   explicit EditorHostWindow(Display* display) : mDisplay(display) {}
@@ -47,6 +50,7 @@ private:
   unsigned long mProtocolsAtom = 0; // WM_PROTOCOLS
   bool mAlive = false;              // false once destroyed from outside
   bool mOpen = false;               // false once closed or destroyed
+  bool mLost = false;               // the connection broke; nothing may be sent any more
   int mWidthPx = 0, mHeightPx = 0;
 };
 

@@ -1,11 +1,11 @@
 #include "AudioFile.h"
 
 #include <cerrno>
-#include <csignal>
+#include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <sndfile.h>
+#include <sstream>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -15,47 +15,21 @@ namespace {
 
 constexpr int kMaxChannels = 2;
 
-// The temporary file being written, so an interrupted run removes it. One at a time; the
-// signal handler reads only this fixed buffer.
-char gTempPathForSignals[4096] = {};
-
-extern "C" void RemoveTempAndExit(int signal) {
-  if (gTempPathForSignals[0] != '\0') unlink(gTempPathForSignals);
-  _exit(128 + signal);
-}
-
-void WatchTempFile(const std::string& path) {
-  if (path.size() >= sizeof gTempPathForSignals) return;
-  std::memcpy(gTempPathForSignals, path.c_str(), path.size() + 1);
-  std::signal(SIGINT, RemoveTempAndExit);
-  std::signal(SIGTERM, RemoveTempAndExit);
-  std::signal(SIGHUP, RemoveTempAndExit);
-}
-
-void UnwatchTempFile() {
-  std::signal(SIGINT, SIG_DFL);
-  std::signal(SIGTERM, SIG_DFL);
-  std::signal(SIGHUP, SIG_DFL);
-  gTempPathForSignals[0] = '\0';
-}
-
-// "<dir>/.<name>.XXXXXX": same directory, so the final rename stays on one file system.
-std::string TempTemplateFor(const std::string& path) {
-  const size_t slash = path.find_last_of('/');
-  const std::string dir = slash == std::string::npos ? "" : path.substr(0, slash + 1);
-  const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-  return dir + "." + name + ".XXXXXX";
-}
-
-// mkstemp creates the file readable by its owner only; give it the usual permissions.
-void ApplyDefaultPermissions(int fd) {
-  const mode_t mask = umask(0);
-  umask(mask);
-  fchmod(fd, 0666 & ~mask);
-}
-
 std::string LibraryError(SNDFILE* file) {
   return sf_strerror(file);
+}
+
+// libsndfile shortens a file whose audio chunk claims more bytes than the file holds, and says so
+// only in its log: "data : 9600 (should be 500)" (WAV, RF64), "SSND : ..." (AIFF).
+bool HeaderPromisesMore(SNDFILE* file) {
+  char log[8192] = "";
+  sf_command(file, SFC_GET_LOG_INFO, log, sizeof log);
+  std::istringstream lines(log);
+  for (std::string line; std::getline(lines, line);)
+    if ((line.starts_with("data") || line.starts_with("SSND")) &&
+        line.find("should be") != std::string::npos)
+      return true;
+  return false;
 }
 
 } // namespace
@@ -71,12 +45,18 @@ bool AudioFileReader::Open(const std::string& path, std::string& error) {
     error = "cannot read '" + path + "': " + std::strerror(errno);
     return false;
   }
+  struct stat st {};
+  if (stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
+    error = "cannot read '" + path + "': it is a directory";
+    return false;
+  }
   SF_INFO info{};
   mFile = sf_open(path.c_str(), SFM_READ, &info);
   if (!mFile) {
     error = "cannot read '" + path + "': " + LibraryError(nullptr);
     return false;
   }
+  mHeaderPromisesMore = HeaderPromisesMore(mFile);
   mSampleRate = info.samplerate;
   mNChannels = info.channels;
   mNFrames = info.frames;
@@ -102,7 +82,14 @@ int AudioFileReader::Read(float* interleaved, int maxFrames, std::string& error)
     error = "error reading '" + mPath + "': " + LibraryError(mFile);
     return -1;
   }
+  mNFramesRead += n;
+  for (sf_count_t i = 0; i < n * mNChannels; ++i)
+    if (!std::isfinite(interleaved[i])) ++mNNonFinite;
   return static_cast<int>(n);
+}
+
+bool AudioFileReader::IsTruncated() const {
+  return mHeaderPromisesMore || mNFramesRead < mNFrames;
 }
 
 AudioFileWriter::~AudioFileWriter() {
@@ -112,16 +99,14 @@ AudioFileWriter::~AudioFileWriter() {
 bool AudioFileWriter::Open(const std::string& path, int sampleRate, int nChannels,
                            const OutputFormat& format, std::string& error) {
   mPath = path;
-  std::string temp = TempTemplateFor(path);
-  const int fd = mkstemp(temp.data());
+  if (!mOutput.Open(path, error)) return false;
+  // The encoder takes its own descriptor: the output keeps and closes the one it opened.
+  const int fd = dup(mOutput.Fd());
   if (fd < 0) {
     error = "cannot write '" + path + "': " + std::strerror(errno);
+    Discard();
     return false;
   }
-  mTempPath = temp;
-  WatchTempFile(mTempPath);
-  ApplyDefaultPermissions(fd);
-
   if (!mEncoder.Open(fd, path, sampleRate, nChannels, format, error)) {
     Discard();
     return false;
@@ -138,23 +123,12 @@ bool AudioFileWriter::Commit(std::string& error) {
     Discard();
     return false;
   }
-  if (std::rename(mTempPath.c_str(), mPath.c_str()) != 0) {
-    error = "cannot write '" + mPath + "': " + std::strerror(errno);
-    Discard();
-    return false;
-  }
-  mTempPath.clear();
-  UnwatchTempFile();
-  return true;
+  return mOutput.Commit(error);
 }
 
 void AudioFileWriter::Discard() {
   mEncoder.Abandon();
-  if (!mTempPath.empty()) {
-    unlink(mTempPath.c_str());
-    mTempPath.clear();
-    UnwatchTempFile();
-  }
+  mOutput.Discard();
 }
 
 } // namespace velmtool

@@ -1,11 +1,12 @@
 #pragma once
 // Audio files for the host program (libsndfile): reading WAV, AIFF, FLAC and the other formats
-// libsndfile knows, and writing WAV, FLAC or AIFF (AudioEncoder) under a temporary name that
-// becomes the real name only when the file is complete.
+// libsndfile knows, and writing WAV, FLAC or AIFF (AudioEncoder) that appears under its name
+// only when complete (OutputFile).
 
 #include <string>
 
 #include "AudioEncoder.h"
+#include "OutputFile.h"
 
 struct sf_private_tag;
 
@@ -31,23 +32,36 @@ public:
    */
   int Read(float* interleaved, int maxFrames, std::string& error);
 
+  /** Frames read so far. */
+  long long NFramesRead() const { return mNFramesRead; }
+  /** NaN and infinite samples read so far. */
+  long long NNonFinite() const { return mNNonFinite; }
+  /**
+   * True when the file holds less audio than its header declares; complete once everything was
+   * read.
+   */
+  bool IsTruncated() const;
+
 private:
   sf_private_tag* mFile = nullptr;
   std::string mPath;
   int mSampleRate = 0;
   int mNChannels = 0;
   long long mNFrames = 0;
+  long long mNFramesRead = 0;
+  long long mNNonFinite = 0;
+  bool mHeaderPromisesMore = false;
 };
 
 class AudioFileWriter {
 public:
   AudioFileWriter() = default;
-  /** Removes the temporary file unless Commit succeeded. */
+  /** Drops the file unless Commit succeeded: the path keeps what it held. */
   ~AudioFileWriter();
   AudioFileWriter(const AudioFileWriter&) = delete;
   AudioFileWriter& operator=(const AudioFileWriter&) = delete;
 
-  /** Creates a temporary file next to `path` for audio in `format`. */
+  /** Checks `path` (OutputFile) and starts a file for audio in `format`. */
   bool Open(const std::string& path, int sampleRate, int nChannels, const OutputFormat& format,
             std::string& error);
   /** Appends nFrames interleaved frames. */
@@ -62,7 +76,7 @@ private:
 
   AudioEncoder mEncoder;
   std::string mPath;
-  std::string mTempPath;
+  OutputFile mOutput;
 };
 
 } // namespace velmtool

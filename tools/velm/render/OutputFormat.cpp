@@ -60,7 +60,12 @@ bool ContainerForPath(const std::string& path, Container& container, std::string
   const size_t slash = path.find_last_of('/');
   const size_t dot = path.find_last_of('.');
   const bool hasExtension = dot != std::string::npos && (slash == std::string::npos || dot > slash);
-  if (hasExtension && ContainerForExtension(path.substr(dot + 1), container)) return true;
+  // A name without an extension (a pipe, a device such as /dev/null, a plain name) gets WAV.
+  if (!hasExtension) {
+    container = Container::kWav;
+    return true;
+  }
+  if (ContainerForExtension(path.substr(dot + 1), container)) return true;
   error =
       "'" + path + "': the output's extension chooses its format; use one of " + kOutputExtensions;
   return false;

@@ -27,7 +27,8 @@ struct OutputFormat {
 inline constexpr const char* kOutputExtensions = "wav, flac, aiff";
 
 /**
- * The container named by `path`'s extension (case-insensitive: wav, flac, aiff or aif). False
+ * The container named by `path`'s extension (case-insensitive: wav, flac, aiff or aif); WAV for a
+ * name without an extension (a pipe or a device such as /dev/null). False
  * with `error` naming the path when the extension is none of them.
  */
 bool ContainerForPath(const std::string& path, Container& container, std::string& error);

@@ -18,6 +18,7 @@
 #include "ModuleOption.h"
 #include "ModuleStateFile.h"
 #include "NumberText.h"
+#include "OutputFile.h"
 #include "ParamOptions.h"
 #include "ProgressMeter.h"
 #include "RenderJob.h"
@@ -125,23 +126,38 @@ bool ParseArgs(const RenderArgs& args, RenderSettings& settings, BatchSettings& 
 }
 
 void RunSingle(const RenderArgs& args, const RenderSettings& settings, std::string& error) {
+  const std::string& inPath = args.files[0];
+  const std::string& outPath = args.files[1];
+  // The state may be saved back to the file it came from: it is read whole before anything is
+  // written. Every output is checked and opened before the first is written.
+  if (!CheckOutputsDistinct({inPath}, {outPath, args.saveStatePath}, error) ||
+      !CheckOutputsDistinct({args.statePath}, {outPath}, error))
+    return Fail(error);
+  OutputFile stateFile;
+  if (settings.keepState && !stateFile.Open(args.saveStatePath, error, "the state file"))
+    return Fail(error);
   Container container = Container::kWav;
-  ContainerForPath(args.files[1], container, error);
-  ProgressMeter progress(!args.quiet && ProgressMeter::StderrIsTerminal(),
-                         AudioFileSeconds(args.files[0]), 1);
+  ContainerForPath(outPath, container, error);
+  ProgressMeter progress(!args.quiet && ProgressMeter::StderrIsTerminal(), AudioFileSeconds(inPath),
+                         1);
   RenderResult result;
-  if (!RenderFile(settings, args.files[0], args.files[1], container, true, &progress, result,
-                  error))
+  if (!RenderFile(settings, inPath, outPath, container, true, &progress, result, error))
     return Fail(error);
   progress.Finish();
   if (result.nClipped > 0)
-    PrintMessage("'" + args.files[1] + "': " + std::to_string(result.nClipped) +
+    PrintMessage("'" + outPath + "': " + std::to_string(result.nClipped) +
                  " samples above full scale were clipped");
-  if (settings.keepState && !hostkit::WriteStateFile(args.saveStatePath, result.state, error))
+  if (settings.keepState && (!stateFile.WriteAll(result.state.data(), result.state.size(), error) ||
+                             !stateFile.Commit(error)))
     return Fail(error);
 }
 
 void RunBatch(const RenderArgs& args, const RenderSettings& settings, const BatchSettings& batch) {
+  std::string error;
+  OutputFile stateFile;
+  if (!CheckOutputsDistinct(args.files, {args.saveStatePath}, error) ||
+      (settings.keepState && !stateFile.Open(args.saveStatePath, error, "the state file")))
+    return Fail(error);
   const bool show = !args.quiet && ProgressMeter::StderrIsTerminal();
   double totalSeconds = 0.0;
   if (show)
@@ -151,9 +167,8 @@ void RunBatch(const RenderArgs& args, const RenderSettings& settings, const Batc
   std::vector<uint8_t> state;
   const int nFailed = RenderBatch(settings, batch, args.files, progress, state);
   progress.Finish();
-  std::string error;
   if (settings.keepState && !state.empty() &&
-      !hostkit::WriteStateFile(args.saveStatePath, state, error))
+      (!stateFile.WriteAll(state.data(), state.size(), error) || !stateFile.Commit(error)))
     return Fail(error);
   if (nFailed > 0)
     Fail(std::to_string(nFailed) + " of " + std::to_string(args.files.size()) + " files failed");

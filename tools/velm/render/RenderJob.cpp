@@ -4,8 +4,10 @@
 #include <memory>
 
 #include "AudioFile.h"
+#include "Commands.h"
 #include "ModuleInstance.h"
 #include "ModuleStateFile.h"
+#include "OutputFile.h"
 #include "ProgressMeter.h"
 
 namespace velmtool {
@@ -17,11 +19,35 @@ constexpr int kMaxChannels = 2;
 // sees the same blocks whatever this size.
 constexpr int kIoChunkFrames = 65536;
 
+// Restores a state file. A size other than the instance's own state is restored all the same
+// (the instance takes what is there), with a warning naming the file.
+bool RestoreState(hostkit::ModuleInstance& host, const std::string& path, bool warn,
+                  std::string& error) {
+  std::vector<uint8_t> state, current;
+  if (!hostkit::ReadStateFile(path, state, error) || !host.GetState(current, error)) return false;
+  if (warn && state.size() != current.size())
+    PrintMessage("'" + path + "' holds " + std::to_string(state.size()) + " bytes, not the " +
+                 std::to_string(current.size()) + " of a saved state; restoring what it holds");
+  return host.SetState(state, error);
+}
+
+// Warnings about the input that leave the render correct: one line each, naming the file.
+void WarnAboutInput(const AudioFileReader& reader, const std::string& path) {
+  if (reader.IsTruncated())
+    PrintMessage("'" + path + "' is truncated (its header declares more audio than it holds); " +
+                 "rendered the " + std::to_string(reader.NFramesRead()) + " frames present");
+  if (const long long n = reader.NNonFinite(); n > 0)
+    PrintMessage("'" + path + "' holds " + std::to_string(n) + " non-finite sample" +
+                 (n == 1 ? "" : "s") +
+                 " (NaN or infinity); its channel's output is not finite from the first on");
+}
+
 } // namespace
 
 bool RenderFile(const RenderSettings& settings, const std::string& inPath,
                 const std::string& outPath, Container container, bool warn, ProgressMeter* progress,
                 RenderResult& result, std::string& error) {
+  if (!CheckOutputsDistinct({inPath}, {outPath}, error)) return false;
   AudioFileReader reader;
   if (!reader.Open(inPath, error)) return false;
   const int nChannels = reader.NChannels();
@@ -35,11 +61,8 @@ bool RenderFile(const RenderSettings& settings, const std::string& inPath,
 
   auto host = std::make_unique<hostkit::ModuleInstance>(settings.modulePath);
   if (!host->Open(reader.SampleRate(), nChannels, error)) return false;
-  if (!settings.statePath.empty()) {
-    std::vector<uint8_t> state;
-    if (!hostkit::ReadStateFile(settings.statePath, state, error) || !host->SetState(state, error))
-      return false;
-  }
+  if (!settings.statePath.empty() && !RestoreState(*host, settings.statePath, warn, error))
+    return false;
   if (!settings.params->ApplyTo(*host, warn, error)) return false;
 
   AudioFileWriter writer;
@@ -77,6 +100,7 @@ bool RenderFile(const RenderSettings& settings, const std::string& inPath,
     if (progress) progress->Advance(static_cast<double>(n) / reader.SampleRate());
   }
   if (!writer.Commit(error)) return false;
+  WarnAboutInput(reader, inPath);
   result.nClipped = writer.NClipped();
   return !settings.keepState || host->GetState(result.state, error);
 }

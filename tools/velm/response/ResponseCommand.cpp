@@ -23,7 +23,13 @@ namespace velmtool {
 
 namespace {
 
-constexpr double kDefaultSampleRate = 48000.0;                                // Hz
+constexpr double kDefaultSampleRate = 48000.0; // Hz
+// The rates a host may run at; beyond them a measurement means nothing or takes hours.
+constexpr double kMinSampleRate = 1000.0;   // Hz
+constexpr double kMaxSampleRate = 768000.0; // Hz
+// The lowest tone measured: the fit spans whole periods, so lower ones take ever longer (days
+// for 1e-9 Hz) and lie far below anything audible.
+constexpr double kMinFreqHz = 1.0;
 constexpr const char* kDefaultFrequencies[] = {"20", "100", "1000", "10000"}; // Hz
 constexpr const char* kDefaultPlotSize = "800x500";
 // The chart spans the audible band, or up to half the rate when that is lower.
@@ -71,9 +77,9 @@ bool ParseFrequency(const std::string& option, const std::string& text, double s
     error = option + ": '" + text + "' is not a number";
     return false;
   }
-  if (freq <= 0.0 || freq > sampleRate / 2) {
-    error = option + " " + text + " is outside 0.." + FormatNumber(sampleRate / 2) +
-            " Hz (above 0, at most half the rate)";
+  if (freq < kMinFreqHz || freq > sampleRate / 2) {
+    error = option + " " + text + " is outside " + FormatNumber(kMinFreqHz) + ".." +
+            FormatNumber(sampleRate / 2) + " Hz (at most half the rate)";
     return false;
   }
   return true;
@@ -83,8 +89,13 @@ bool ParseFrequency(const std::string& option, const std::string& text, double s
 // nothing.
 bool ParseArgs(const ResponseArgs& args, ResponseRequest& request, std::string& error) {
   if (!args.params.Check(error)) return false;
-  if (!ParseNumber(args.rateText, request.sampleRate) || request.sampleRate < 1.0) {
+  if (!ParseNumber(args.rateText, request.sampleRate)) {
     error = "--rate: '" + args.rateText + "' is not a sample rate in Hz";
+    return false;
+  }
+  if (request.sampleRate < kMinSampleRate || request.sampleRate > kMaxSampleRate) {
+    error = "--rate " + args.rateText + " is outside " + FormatNumber(kMinSampleRate) + ".." +
+            FormatNumber(kMaxSampleRate) + " Hz";
     return false;
   }
   const bool freqsGiven = args.freqOption && args.freqOption->count() > 0;

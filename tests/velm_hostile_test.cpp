@@ -1,0 +1,468 @@
+// The host program against hostile paths, files and numbers, run as a subprocess: each case
+// states the command, its exit status, the one line it prints, and what must hold on disk
+// afterwards (nothing lost, nothing replaced that is not a regular file, nothing half-written).
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <sndfile.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <limits>
+#include <ostream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "AudioFiles.h"
+#include "Subprocess.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using ::testing::HasSubstr;
+using velmtest::ProcessResult;
+using velmtest::TempDir;
+
+constexpr int kExitFailure = 1;
+constexpr int kExitUsage = 2;
+constexpr int kFrames = 2000;
+constexpr size_t kStateBytes = 40;
+constexpr size_t kMaxNameBytes = 255; // NAME_MAX of the usual Linux file systems
+
+std::vector<uint8_t> ReadBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+
+void WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes) {
+  std::ofstream(path, std::ios::binary)
+      .write(reinterpret_cast<const char*>(bytes.data()),
+             static_cast<std::streamsize>(bytes.size()));
+}
+
+velmtest::AudioData Tone(int nFrames = kFrames) {
+  velmtest::AudioData data{48000, 1, SF_FORMAT_WAV | SF_FORMAT_FLOAT, {}};
+  for (int i = 0; i < nFrames; ++i)
+    data.samples.push_back(0.5f * std::sin(0.05f * static_cast<float>(i)));
+  return data;
+}
+
+long long FramesIn(const std::string& path) {
+  SF_INFO info{};
+  SNDFILE* file = sf_open(path.c_str(), SFM_READ, &info);
+  if (!file) return -1;
+  sf_close(file);
+  return info.frames;
+}
+
+mode_t ModeOf(const std::string& path) {
+  struct stat st {};
+  return stat(path.c_str(), &st) == 0 ? st.st_mode : 0;
+}
+
+int LineCount(const std::string& text) {
+  return static_cast<int>(std::count(text.begin(), text.end(), '\n'));
+}
+
+// A WAV of 16-bit mono whose data chunk declares `declaredFrames` but holds `presentFrames`.
+std::vector<uint8_t> TruncatedWav(uint32_t declaredFrames, uint32_t presentFrames) {
+  std::vector<uint8_t> w;
+  auto u32 = [&w](uint32_t v) {
+    for (int i = 0; i < 4; ++i)
+      w.push_back(static_cast<uint8_t>(v >> (8 * i)));
+  };
+  auto u16 = [&w](uint16_t v) {
+    w.push_back(static_cast<uint8_t>(v));
+    w.push_back(static_cast<uint8_t>(v >> 8));
+  };
+  auto tag = [&w](const char* t) {
+    for (int i = 0; i < 4; ++i)
+      w.push_back(static_cast<uint8_t>(t[i]));
+  };
+  tag("RIFF");
+  u32(36 + declaredFrames * 2);
+  tag("WAVE");
+  tag("fmt ");
+  u32(16);
+  u16(1);         // PCM
+  u16(1);         // mono
+  u32(48000);     // Hz
+  u32(48000 * 2); // bytes per second
+  u16(2);         // block align
+  u16(16);        // bits
+  tag("data");
+  u32(declaredFrames * 2);
+  for (uint32_t i = 0; i < presentFrames; ++i)
+    u16(static_cast<uint16_t>(1000 * (i % 7)));
+  return w;
+}
+
+/** A case's working folder: "@name" in an argument stands for a file in it. */
+class Scene {
+public:
+  std::string operator/(const std::string& name) const { return dir / name; }
+  std::vector<std::string> Expand(const std::vector<std::string>& args) const {
+    std::vector<std::string> out;
+    for (const std::string& a : args)
+      out.push_back(a.starts_with("@") ? dir / a.substr(1) : a);
+    return out;
+  }
+  void WriteTone(const std::string& name, int nFrames = kFrames) const {
+    ASSERT_TRUE(velmtest::WriteAudio(dir / name, Tone(nFrames)));
+  }
+  /** Leftovers other than `expected`: temporary files must never remain. */
+  std::vector<std::string> Entries() const { return dir.List(); }
+
+  TempDir dir;
+};
+
+struct HostileCase {
+  const char* name;
+  std::function<void(Scene&)> setUp;
+  std::vector<std::string> args;
+  int exitCode;
+  const char* message; // a part of the one line on stderr; "" for none at all
+  std::function<void(const Scene&)> check;
+};
+
+std::string Describe(const HostileCase& c) {
+  return c.name;
+}
+
+// Test listings show the case's name, not its bytes.
+void PrintTo(const HostileCase& c, std::ostream* out) {
+  *out << c.name;
+}
+
+const std::vector<uint8_t> kOldBytes{'o', 'l', 'd', ' ', 'f', 'i', 'l', 'e'};
+
+std::vector<HostileCase> RenderCases() {
+  const std::string longName = std::string(kMaxNameBytes - 4, 'n') + ".wav";
+  return {
+      {"output is the input",
+       [](Scene& s) { s.WriteTone("in.wav"); },
+       {"render", "@in.wav", "@in.wav"},
+       kExitFailure,
+       "in.wav' is an input: choose another output file",
+       [](const Scene& s) { EXPECT_EQ(FramesIn(s / "in.wav"), kFrames); }},
+      {"output is a hard link to the input",
+       [](Scene& s) {
+         s.WriteTone("in.wav");
+         ASSERT_EQ(link((s / "in.wav").c_str(), (s / "hard.wav").c_str()), 0);
+       },
+       {"render", "@in.wav", "@hard.wav"},
+       kExitFailure,
+       "hard.wav' is the same file as the input '",
+       [](const Scene& s) { EXPECT_EQ(FramesIn(s / "in.wav"), kFrames); }},
+      {"state saved over the output",
+       [](Scene& s) { s.WriteTone("in.wav"); },
+       {"render", "@in.wav", "@out.wav", "--save-state", "@out.wav"},
+       kExitFailure,
+       "is given for two outputs",
+       [](const Scene& s) { EXPECT_FALSE(fs::exists(s / "out.wav")); }},
+      {"state saved over the input",
+       [](Scene& s) { s.WriteTone("in.wav"); },
+       {"render", "@in.wav", "@out.wav", "--save-state", "@in.wav"},
+       kExitFailure,
+       "is an input: choose another output file",
+       [](const Scene& s) { EXPECT_EQ(FramesIn(s / "in.wav"), kFrames); }},
+      {"state saved back to the file it was restored from",
+       [](Scene& s) {
+         s.WriteTone("in.wav");
+         WriteBytes(s / "state", std::vector<uint8_t>(kStateBytes, 0));
+       },
+       {"render", "@in.wav", "@out.wav", "--state", "@state", "--save-state", "@state"},
+       0,
+       "",
+       [](const Scene& s) {
+         // Restored (Area 0 from the zeros), then saved whole.
+         EXPECT_EQ(ReadBytes(s / "state"), std::vector<uint8_t>(kStateBytes, 0));
+       }},
+      {"audio written over the state restored",
+       [](Scene& s) {
+         s.WriteTone("in.wav");
+         WriteBytes(s / "state", std::vector<uint8_t>(kStateBytes, 0));
+       },
+       {"render", "@in.wav", "@state", "--state", "@state"},
+       kExitFailure,
+       "is an input: choose another output file",
+       [](const Scene& s) { EXPECT_EQ(ReadBytes(s / "state").size(), kStateBytes); }},
+      {"symbolic link: its target is replaced, the link stays",
+       [](Scene& s) {
+         s.WriteTone("in.wav");
+         WriteBytes(s / "target.wav", kOldBytes);
+         ASSERT_EQ(symlink("target.wav", (s / "link.wav").c_str()), 0);
+       },
+       {"render", "@in.wav", "@link.wav"},
+       0,
+       "",
+       [](const Scene& s) {
+         EXPECT_TRUE(fs::is_symlink(s / "link.wav"));
+         EXPECT_EQ(FramesIn(s / "target.wav"), kFrames);
+       }},
+      {"symbolic link to nothing",
+       [](Scene& s) {
+         s.WriteTone("in.wav");
+         ASSERT_EQ(symlink("missing.wav", (s / "link.wav").c_str()), 0);
+       },
+       {"render", "@in.wav", "@link.wav"},
+       kExitFailure,
+       "symbolic link to a missing file",
+       [](const Scene& s) { EXPECT_FALSE(fs::exists(s / "missing.wav")); }},
+      {"device node: written through, never replaced",
+       [](Scene& s) { s.WriteTone("in.wav"); },
+       {"render", "@in.wav", "/dev/null", "--save-state", "/dev/null"},
+       0,
+       "",
+       [](const Scene&) { EXPECT_TRUE(S_ISCHR(ModeOf("/dev/null"))); }},
+      {"permission bits of the file replaced are kept",
+       [](Scene& s) {
+         s.WriteTone("in.wav");
+         WriteBytes(s / "out.wav", kOldBytes);
+         WriteBytes(s / "state", kOldBytes);
+         ASSERT_EQ(chmod((s / "out.wav").c_str(), 0640), 0);
+         ASSERT_EQ(chmod((s / "state").c_str(), 0600), 0);
+       },
+       {"render", "@in.wav", "@out.wav", "--save-state", "@state"},
+       0,
+       "",
+       [](const Scene& s) {
+         EXPECT_EQ(ModeOf(s / "out.wav") & 07777, 0640u);
+         EXPECT_EQ(ModeOf(s / "state") & 07777, 0600u);
+         EXPECT_EQ(FramesIn(s / "out.wav"), kFrames);
+         EXPECT_EQ(ReadBytes(s / "state").size(), kStateBytes);
+       }},
+      {"names up to the file system's limit, new and replaced",
+       [longName](Scene& s) {
+         s.WriteTone("in.wav");
+         WriteBytes(s / (std::string(kMaxNameBytes, 's')), kOldBytes);
+       },
+       {"render", "@in.wav", "@" + longName, "--save-state", "@" + std::string(kMaxNameBytes, 's')},
+       0,
+       "",
+       [longName](const Scene& s) {
+         EXPECT_EQ(FramesIn(s / longName), kFrames);
+         EXPECT_EQ(ReadBytes(s / std::string(kMaxNameBytes, 's')).size(), kStateBytes);
+       }},
+      {"bad state path found before the output is replaced",
+       [](Scene& s) {
+         s.WriteTone("in.wav");
+         WriteBytes(s / "out.wav", kOldBytes);
+       },
+       {"render", "@in.wav", "@out.wav", "--save-state", "@missing/state"},
+       kExitFailure,
+       "folder does not exist",
+       [](const Scene& s) { EXPECT_EQ(ReadBytes(s / "out.wav"), kOldBytes); }},
+      {"output is a directory",
+       [](Scene& s) {
+         s.WriteTone("in.wav");
+         fs::create_directory(s / "folder");
+       },
+       {"render", "@in.wav", "@folder"},
+       kExitFailure,
+       "is a directory",
+       [](const Scene& s) { EXPECT_TRUE(fs::is_directory(s / "folder")); }},
+      {"input is a directory",
+       [](Scene& s) { fs::create_directory(s / "folder"); },
+       {"render", "@folder", "@out.wav"},
+       kExitFailure,
+       "cannot read '",
+       [](const Scene& s) { EXPECT_FALSE(fs::exists(s / "out.wav")); }},
+      {"state from an endless device fails fast",
+       [](Scene& s) { s.WriteTone("in.wav"); },
+       {"render", "@in.wav", "@out.wav", "--state", "/dev/zero"},
+       kExitFailure,
+       "'/dev/zero' is not a state file (larger than 64 KiB)",
+       [](const Scene& s) { EXPECT_FALSE(fs::exists(s / "out.wav")); }},
+      {"state of the wrong size: restored with a warning",
+       [](Scene& s) {
+         s.WriteTone("in.wav");
+         WriteBytes(s / "short", {0, 0, 0});
+       },
+       {"render", "@in.wav", "@out.wav", "--state", "@short"},
+       0,
+       "short' holds 3 bytes, not the 40 of a saved state",
+       [](const Scene& s) { EXPECT_EQ(FramesIn(s / "out.wav"), kFrames); }},
+      {"state is a directory",
+       [](Scene& s) {
+         s.WriteTone("in.wav");
+         fs::create_directory(s / "folder");
+       },
+       {"render", "@in.wav", "@out.wav", "--state", "@folder"},
+       kExitFailure,
+       "it is a directory",
+       [](const Scene& s) { EXPECT_FALSE(fs::exists(s / "out.wav")); }},
+      {"truncated input: rendered with a warning",
+       [](Scene& s) { WriteBytes(s / "cut.wav", TruncatedWav(4800, 250)); },
+       {"render", "@cut.wav", "@out.wav"},
+       0,
+       "cut.wav' is truncated (its header declares more audio than it holds); rendered the 250 "
+       "frames present",
+       [](const Scene& s) { EXPECT_EQ(FramesIn(s / "out.wav"), 250); }},
+      {"non-finite input samples: rendered with a warning and their count",
+       [](Scene& s) {
+         velmtest::AudioData data = Tone();
+         data.samples[100] = std::numeric_limits<float>::quiet_NaN();
+         data.samples[200] = std::numeric_limits<float>::infinity();
+         ASSERT_TRUE(velmtest::WriteAudio(s / "nan.wav", data));
+       },
+       {"render", "@nan.wav", "@out.wav"},
+       0,
+       "nan.wav' holds 2 non-finite samples (NaN or infinity)",
+       [](const Scene& s) { EXPECT_EQ(FramesIn(s / "out.wav"), kFrames); }},
+  };
+}
+
+std::vector<HostileCase> OtherCases() {
+  const auto nothingWritten = [](const Scene& s) { EXPECT_THAT(s.Entries(), testing::IsEmpty()); };
+  return {
+      {"response: rate far too high",
+       nullptr,
+       {"response", "--rate", "1e9"},
+       kExitUsage,
+       "--rate 1e9 is outside 1000..768000 Hz",
+       nothingWritten},
+      {"response: rate absurd",
+       nullptr,
+       {"response", "--rate", "1e40"},
+       kExitUsage,
+       "--rate 1e40 is outside",
+       nothingWritten},
+      {"response: rate too low",
+       nullptr,
+       {"response", "--rate", "999"},
+       kExitUsage,
+       "--rate 999 is outside",
+       nothingWritten},
+      {"response: frequency that would take days",
+       nullptr,
+       {"response", "--freq", "1e-9"},
+       kExitUsage,
+       "--freq 1e-9 is outside 1..24000 Hz",
+       nothingWritten},
+      {"editor: a huge time step ends at once",
+       nullptr,
+       {"editor", "--snapshot", "@x.png", "--advance-ms", "1e19", "--advance-ms", "1e308"},
+       0,
+       "",
+       [](const Scene& s) { EXPECT_GT(ReadBytes(s / "x.png").size(), 1000u); }},
+      {"editor: bad state path found before the picture is replaced",
+       [](Scene& s) { WriteBytes(s / "x.png", kOldBytes); },
+       {"editor", "--snapshot", "@x.png", "--save-state", "@missing/state"},
+       kExitFailure,
+       "folder does not exist",
+       [](const Scene& s) { EXPECT_EQ(ReadBytes(s / "x.png"), kOldBytes); }},
+      {"editor: picture and state at one path",
+       nullptr,
+       {"editor", "--snapshot", "@x.png", "--save-state", "@x.png"},
+       kExitFailure,
+       "is given for two outputs",
+       nothingWritten},
+  };
+}
+
+class VelmHostile : public testing::TestWithParam<HostileCase> {};
+
+TEST_P(VelmHostile, RefusesOrCopesAndLeavesNothingBehind) {
+  const HostileCase& c = GetParam();
+  Scene scene;
+  if (c.setUp) c.setUp(scene);
+  ASSERT_FALSE(testing::Test::HasFatalFailure());
+  const std::vector<std::string> before = scene.Entries();
+  const auto start = std::chrono::steady_clock::now();
+  const ProcessResult r = velmtest::RunProcess(VELM_TOOL_PATH, scene.Expand(c.args));
+  const double seconds =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+
+  EXPECT_EQ(r.exitCode, c.exitCode) << r.err;
+  if (*c.message) {
+    EXPECT_EQ(LineCount(r.err), 1) << r.err;
+    EXPECT_THAT(r.err, testing::StartsWith("velm: "));
+    EXPECT_THAT(r.err, HasSubstr(c.message));
+  } else {
+    EXPECT_EQ(r.err, "");
+  }
+  // No temporary file, hidden or not, is ever left.
+  for (const std::string& name : scene.Entries())
+    EXPECT_FALSE(name.starts_with(".")) << name;
+  if (r.exitCode != 0) {
+    EXPECT_EQ(scene.Entries(), before);
+  }
+  if (c.check) c.check(scene);
+  // A generous bound: what hangs or reads forever takes far longer.
+  EXPECT_LT(seconds, 60.0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Render, VelmHostile, testing::ValuesIn(RenderCases()),
+                         [](const auto& info) {
+                           std::string name = Describe(info.param);
+                           for (char& ch : name)
+                             if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+                           return name;
+                         });
+INSTANTIATE_TEST_SUITE_P(Other, VelmHostile, testing::ValuesIn(OtherCases()), [](const auto& info) {
+  std::string name = Describe(info.param);
+  for (char& ch : name)
+    if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+  return name;
+});
+
+// A FIFO at the output path receives the complete file and stays a FIFO.
+TEST(VelmHostileFifo, OutputFifoIsWrittenThrough) {
+  Scene scene;
+  scene.WriteTone("in.wav");
+  const std::string fifo = scene / "pipe.wav";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  std::vector<uint8_t> received;
+  std::thread reader([&] { received = ReadBytes(fifo); });
+  const ProcessResult r = velmtest::RunProcess(VELM_TOOL_PATH, {"render", scene / "in.wav", fifo});
+  reader.join();
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_TRUE(S_ISFIFO(ModeOf(fifo)));
+  const std::string copy = scene / "copy.wav";
+  WriteBytes(copy, received);
+  EXPECT_EQ(FramesIn(copy), kFrames);
+}
+
+// A bare file name of a module in the current folder is that file, not a library search.
+TEST(VelmHostileModule, BareModuleNameLoadsTheFileHere) {
+  const fs::path module = VELM_MODULE_PATH;
+  const ProcessResult r =
+      velmtest::RunProcess(VELM_TOOL_PATH, {"describe", "--module", module.filename().string()},
+                           module.parent_path().string());
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_THAT(r.out, HasSubstr("VELM"));
+}
+
+// A module copied out of its bundle finds no images: an error, not a blank picture.
+TEST(VelmHostileModule, ModuleOutsideItsBundleIsAnError) {
+  Scene scene;
+  fs::copy_file(VELM_MODULE_PATH, scene / "VELM.so");
+  // No shared copy in a Music folder either.
+  const char* home = std::getenv("HOME");
+  const std::string savedHome = home ? home : "";
+  setenv("HOME", scene.dir.Path().c_str(), 1);
+  const char* xdg = std::getenv("XDG_CONFIG_HOME");
+  const std::string savedXdg = xdg ? xdg : "";
+  unsetenv("XDG_CONFIG_HOME");
+  const ProcessResult r = velmtest::RunProcess(
+      VELM_TOOL_PATH, {"editor", "--snapshot", scene / "x.png", "--module", scene / "VELM.so"});
+  setenv("HOME", savedHome.c_str(), 1);
+  if (!savedXdg.empty()) setenv("XDG_CONFIG_HOME", savedXdg.c_str(), 1);
+  EXPECT_EQ(r.exitCode, kExitFailure);
+  EXPECT_EQ(LineCount(r.err), 1) << r.err;
+  EXPECT_THAT(r.err, HasSubstr("resources not found (BG.png"));
+  EXPECT_FALSE(fs::exists(scene / "x.png"));
+}
+
+} // namespace
