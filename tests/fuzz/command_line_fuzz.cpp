@@ -51,7 +51,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   Parse(args, [](CLI::App& app) {
     app.require_subcommand(1);
-    velmtool::RegisterCommands(app);
+    velmtool::SetUpCommands(app);
     // Parsed, then stopped before the command's work: its callback keeps what its options
     // point into, so it stays in place.
     for (CLI::App* command : app.get_subcommands({}))

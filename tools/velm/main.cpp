@@ -10,13 +10,7 @@ int main(int argc, char** argv) {
   CLI::App app{"velm: host program for the VELM plug-in", "velm"};
   app.set_version_flag("--version", std::string("velm ") + VELM_VERSION);
   app.require_subcommand(1);
-  // In name order, as the help lists them.
-  velmtool::SetUpDemoSignal(app);
-  velmtool::SetUpDescribe(app);
-  velmtool::SetUpEditor(app);
-  velmtool::SetUpRender(app);
-  velmtool::SetUpResponse(app);
-  velmtool::SetUpValidate(app);
+  velmtool::SetUpCommands(app);
   try {
     app.parse(argc, argv);
   } catch (const CLI::CallForHelp& e) {

@@ -24,4 +24,13 @@ void Fail(const std::string& message, int exitCode) {
   SetExitCode(exitCode);
 }
 
+void SetUpCommands(CLI::App& app) {
+  SetUpDemoSignal(app);
+  SetUpDescribe(app);
+  SetUpEditor(app);
+  SetUpRender(app);
+  SetUpResponse(app);
+  SetUpValidate(app);
+}
+
 } // namespace velmtool

@@ -20,6 +20,9 @@ void SetUpRender(CLI::App& app);     // render/
 void SetUpResponse(CLI::App& app);   // response/
 void SetUpValidate(CLI::App& app);   // validate/
 
+/** Adds every command to the program, in name order as the help lists them. */
+void SetUpCommands(CLI::App& app);
+
 /** The exit status set by the command that ran (0 on success). */
 int ExitCode();
 void SetExitCode(int code);
