@@ -25,10 +25,13 @@
 
 #include "AudioFiles.h"
 #include "Subprocess.h"
+#include "VelmCli.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using velmtest::ReadBytes;
+using velmtest::WriteBytes;
 using ::testing::HasSubstr;
 using velmtest::ProcessResult;
 using velmtest::TempDir;
@@ -39,16 +42,6 @@ constexpr int kFrames = 2000;
 constexpr size_t kStateBytes = 40;
 constexpr size_t kMaxNameBytes = 255; // NAME_MAX of the usual Linux file systems
 
-std::vector<uint8_t> ReadBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), {}};
-}
-
-void WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes) {
-  std::ofstream(path, std::ios::binary)
-      .write(reinterpret_cast<const char*>(bytes.data()),
-             static_cast<std::streamsize>(bytes.size()));
-}
 
 velmtest::AudioData Tone(int nFrames = kFrames) {
   velmtest::AudioData data{48000, 1, SF_FORMAT_WAV | SF_FORMAT_FLOAT, {}};
