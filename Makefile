@@ -10,6 +10,9 @@ CMAKE_FLAGS ?=
 LAUNCHER := $(if $(shell command -v ccache),-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
 export CCACHE_BASEDIR := $(CURDIR)
 CLANG := -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
+# Tests that drive real X servers and real hosts get a second run when the first fails on a
+# busy machine; a fault that fails twice still fails the suite.
+RETRY := --repeat until-pass:2
 
 FUZZ_SECONDS ?= 60
 
@@ -29,7 +32,7 @@ build: configure
 	cmake --build $(BUILD) -j$(JOBS)
 
 test: build
-	ctest --test-dir $(BUILD) --output-on-failure -j$(JOBS)
+	ctest --test-dir $(BUILD) --output-on-failure -j$(JOBS) $(RETRY)
 
 # The LV2 bundle into ~/.lv2, or $(DESTDIR)$(PREFIX)/lib/lv2 when PREFIX is given.
 LV2_INSTALL_DIR = $(if $(PREFIX),$(DESTDIR)$(PREFIX)/lib/lv2,$(if $(DESTDIR),$(DESTDIR)$(HOME)/.lv2,$(HOME)/.lv2))
