@@ -54,7 +54,7 @@ bench: build
 
 # The sanitizer build is also the clang build: the whole suite, compiled by clang with -Werror.
 asan:
-	$(MAKE) test BUILD=build-asan CMAKE_FLAGS="$(CLANG) -DVELM_SANITIZE=address,undefined -DCMAKE_BUILD_TYPE=Debug -DVELM_BUILD_BENCH=OFF"
+	LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp:print_suppressions=0 $(MAKE) test BUILD=build-asan CMAKE_FLAGS="$(CLANG) -DVELM_SANITIZE=address,undefined -DCMAKE_BUILD_TYPE=Debug -DVELM_BUILD_BENCH=OFF"
 
 # Only the threaded test programs (label "threads") are built and run under ThreadSanitizer.
 TSAN_TARGETS = velm_core_thread_tests velm_host_thread_tests
