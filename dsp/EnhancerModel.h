@@ -76,27 +76,36 @@ struct EnhancerRateTerms {
   }
 };
 
-/** The recursion's coefficients, with 1 / a0 in place of a0 (both sums are scaled by it). */
-struct EnhancerCoefficients {
-  double a0Inv, a1, a2, b0, b1, b2;
+/**
+ * The recursion's coefficients, with 1 / a0 in place of a0 (both sums are scaled by it). T is
+ * double, or a vector of doubles (one frame per lane) with the compiler's element-wise operators.
+ */
+template <class T>
+struct CoefficientSet {
+  T a0Inv, a1, a2, b0, b1, b2;
 };
+using EnhancerCoefficients = CoefficientSet<double>;
 
 /** One smoothing step of a stage control: p (drive) or q (complement of the second control). */
 inline double SmoothControl(double smoothed, double target) {
   return enhancer::kSmoothKeep * smoothed + enhancer::kSmoothTake * target;
 }
 
-/** The coefficients for smoothed controls p and q. */
-inline EnhancerCoefficients ComputeCoefficients(const EnhancerRateTerms& t, double p, double q) {
+/**
+ * The coefficients for smoothed controls p and q. The same operations in the same order for every
+ * T, so each vector lane holds exactly the double result.
+ */
+template <class T>
+inline CoefficientSet<T> ComputeCoefficients(const EnhancerRateTerms& t, T p, T q) {
   using namespace enhancer;
-  const double p2 = p * p;
-  const double a0 = t.F * (t.a0P2 * p2 + t.a0P1 * p + t.a0Q * q + kBeta0) + kGamma;
-  const double a1 = kTwoGamma + t.F2 * (kA1P2 * p2 + kA1P1 * p + kA1Q * q);
-  const double a2 = t.F * (t.a2P2 * p2 + t.a2P1 * p + t.a2Q * q - kBeta0) + kGamma;
-  const double nuF2 = t.F2 * (kNuP2 * p2 + kNuP1 * p + kNuQ * q);
-  const double b0 = nuF2 - t.muTerm;
-  const double b1 = t.F2 * (kB1P2 * p2 + kB1P1 * p + kB1Q * q);
-  const double b2 = nuF2 + t.muTerm;
+  const T p2 = p * p;
+  const T a0 = t.F * (t.a0P2 * p2 + t.a0P1 * p + t.a0Q * q + kBeta0) + kGamma;
+  const T a1 = kTwoGamma + t.F2 * (kA1P2 * p2 + kA1P1 * p + kA1Q * q);
+  const T a2 = t.F * (t.a2P2 * p2 + t.a2P1 * p + t.a2Q * q - kBeta0) + kGamma;
+  const T nuF2 = t.F2 * (kNuP2 * p2 + kNuP1 * p + kNuQ * q);
+  const T b0 = nuF2 - t.muTerm;
+  const T b1 = t.F2 * (kB1P2 * p2 + kB1P1 * p + kB1Q * q);
+  const T b2 = nuF2 + t.muTerm;
   return {1.0 / a0, a1, a2, b0, b1, b2};
 }
 

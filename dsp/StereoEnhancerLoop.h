@@ -1,16 +1,30 @@
 #pragma once
-// The frame loop of the two-channel enhancer path, written once for both instruction-set
-// variants: each variant's source file instantiates it with its own nonlinearity and calls it
-// from a function compiled for that instruction set. Internal linkage throughout, so the two
-// source files never share a compiled copy of anything here.
+// The frame loop of the two-channel enhancer path, written once over an Ops type (Sse2Ops,
+// Avx2Ops). Internal linkage throughout: the AVX2 variant's source file compiles all of it for
+// AVX2, and no compiled copy is ever shared with baseline code.
+//
+// A block runs in chunks of up to StereoEnhancerScratch::kFrames frames, each in four passes:
+// 1. per frame, serially: the alternating offset, the drive s with its gains, the smoothed p and
+//    q, and the mix, volume and engage values read for that frame;
+// 2. the coefficients of every frame, two frames per register, only where p or q moved;
+// 3. the filter recursion, serially, both channels in one register;
+// 4. the nonlinearity, wet gain, mix, volume and offset, independent from frame to frame: across
+//    frames, Ops::kLanes frames of one channel per register, so the long tanh computations of
+//    many frames overlap.
+// Every pass does the operations of the plain per-frame form in the same order, so the results
+// are the same bit for bit.
 
 #include <emmintrin.h>
 
+#include <algorithm>
+#include <atomic>
 #include <bit>
 #include <cmath>
 #include <cstdint>
 
 #include "StereoEnhancer.h"
+#include "VectorOps.h"
+#include "VectorTanh.h"
 
 namespace dsp {
 namespace {
@@ -22,32 +36,17 @@ constexpr double kDriveGainDb = 24.0;
 constexpr double kTrimDb = -8.0;
 constexpr double kTrimDivisor = 1.3;
 constexpr uint64_t kExponentMask = 0x7FF0000000000000ull;
-constexpr int kLeft = 0;
-constexpr int kRight = 1;
+constexpr int kChannels = 2;
+constexpr int kChunkFrames = StereoEnhancerScratch::kFrames;
+const double kAllBits = std::bit_cast<double>(~uint64_t{0});
+
+// Two doubles with the compiler's element-wise operators, as a template argument (__m128d carries
+// attributes a template argument would drop).
+using DoublePair = double __attribute__((vector_size(16)));
 
 // True for +-0 and subnormal values: a biased exponent of 0.
 inline bool IsZeroOrSubnormal(double x) {
   return (std::bit_cast<uint64_t>(x) & kExponentMask) == 0;
-}
-
-// The coefficients in both lanes of a register.
-struct CoefficientLanes {
-  __m128d a0Inv, a1, a2, b0, b1, b2;
-
-  explicit CoefficientLanes(const EnhancerCoefficients& c)
-      : a0Inv(_mm_set1_pd(c.a0Inv)), a1(_mm_set1_pd(c.a1)), a2(_mm_set1_pd(c.a2)),
-        b0(_mm_set1_pd(c.b0)), b1(_mm_set1_pd(c.b1)), b2(_mm_set1_pd(c.b2)) {}
-};
-
-// Forms the coefficients for the current p and q unless they are those of the last ones.
-inline bool UpdateCoefficients(StereoEnhancerState& st, double p, double q) {
-  const uint64_t pBits = std::bit_cast<uint64_t>(p);
-  const uint64_t qBits = std::bit_cast<uint64_t>(q);
-  if (pBits == st.coefficientsPBits && qBits == st.coefficientsQBits) return false;
-  st.coefficients = ComputeCoefficients(st.rate, p, q);
-  st.coefficientsPBits = pBits;
-  st.coefficientsQBits = qBits;
-  return true;
 }
 
 // The drive gain and the wet path's factor trim / 1.3 / driveGain for drive s (library exp),
@@ -59,47 +58,93 @@ inline void UpdateGains(StereoEnhancerState& st, double s) {
   st.gainsDrive = s;
 }
 
-// Nonlinearity: a type with `static __m128d Terms(__m128d y3, __m128d y4)` giving
-// 0.001 tanh(-y3) - 0.001 tanh(y4) per lane.
-template <class Nonlinearity>
-[[gnu::always_inline]] inline void
-RunFrames(StereoEnhancerState& st, const StereoEnhancerControls& controls,
-          StereoEnhancerCarry& carry, const double* const* inputs, double* const* outputs,
-          int nFrames) {
-  const double* inL = inputs[kLeft];
-  const double* inR = inputs[kRight];
-  double* outL = outputs[kLeft];
-  double* outR = outputs[kRight];
-
+// Pass 1. Returns true if p or q differs from the p and q of the last coefficients formed.
+inline bool ControlPass(StereoEnhancerState& st, const StereoEnhancerControls& controls,
+                        StereoEnhancerCarry& carry, int n) {
+  StereoEnhancerScratch& sc = st.scratch;
   const double pole = carry.smoothPole;
   const double gain = carry.smoothGain;
   double offset = carry.alternatingOffset;
   double s = carry.amountCurrent;
   double p = st.p;
   double q = st.q;
-  __m128d v1 = _mm_loadu_pd(st.vPrev1);
-  __m128d v2 = _mm_loadu_pd(st.vPrev2);
-  CoefficientLanes k(st.coefficients);
-  const __m128d signBit = _mm_set1_pd(-0.0);
-
-  for (int i = 0; i < nFrames; ++i) {
-    const double o = offset;
-    offset = -o;
+  uint64_t moved = 0;
+  for (int i = 0; i < n; ++i) {
+    sc.offset[i] = offset;
+    offset = -offset;
 
     s = controls.amountTarget.load(std::memory_order_relaxed) * gain + s * pole;
     if (IsZeroOrSubnormal(s)) s = 0.0;
     UpdateGains(st, s);
+    sc.driveGain[i] = st.driveGain;
+    sc.wetScale[i] = st.wetScale;
 
-    const double area = controls.area.load(std::memory_order_relaxed);
     p = SmoothControl(p, s);
-    q = SmoothControl(q, 1.0 - area);
-    if (UpdateCoefficients(st, p, q)) k = CoefficientLanes(st.coefficients);
+    q = SmoothControl(q, 1.0 - controls.area.load(std::memory_order_relaxed));
+    sc.p[i] = p;
+    sc.q[i] = q;
+    moved |= (std::bit_cast<uint64_t>(p) ^ st.coefficientsPBits) |
+             (std::bit_cast<uint64_t>(q) ^ st.coefficientsQBits);
 
-    const __m128d x = _mm_setr_pd(inL[i], inR[i]);
-    const __m128d dry = _mm_sub_pd(x, _mm_set1_pd(o));
+    sc.mix[i] = controls.mix.load(std::memory_order_relaxed);
+    sc.volume[i] = controls.volumeGain.load(std::memory_order_relaxed);
+    sc.engaged[i] = controls.engaged.load(std::memory_order_relaxed) == 1 ? kAllBits : 0.0;
+  }
+  st.p = p;
+  st.q = q;
+  carry.alternatingOffset = offset;
+  carry.amountCurrent = s;
+  return moved != 0;
+}
 
-    // Direct form II, both sums scaled by 1 / a0, as in EnhancerStage.
-    const __m128d in = _mm_mul_pd(_mm_set1_pd(st.driveGain), x);
+// Pass 2: the coefficients of frames 0 .. n - 1 (and of a stale frame n when n is odd, which
+// nothing reads), two per register; the last frame's become the ones kept for reuse.
+inline void CoefficientPass(StereoEnhancerState& st, int n) {
+  StereoEnhancerScratch& sc = st.scratch;
+  auto& out = sc.coefficients;
+  for (int i = 0; i < n; i += 2) {
+    const DoublePair p = _mm_loadu_pd(sc.p + i);
+    const DoublePair q = _mm_loadu_pd(sc.q + i);
+    const CoefficientSet<DoublePair> c = ComputeCoefficients(st.rate, p, q);
+    _mm_storeu_pd(out.a0Inv + i, c.a0Inv);
+    _mm_storeu_pd(out.a1 + i, c.a1);
+    _mm_storeu_pd(out.a2 + i, c.a2);
+    _mm_storeu_pd(out.b0 + i, c.b0);
+    _mm_storeu_pd(out.b1 + i, c.b1);
+    _mm_storeu_pd(out.b2 + i, c.b2);
+  }
+  const int last = n - 1;
+  st.coefficients = {out.a0Inv[last], out.a1[last], out.a2[last],
+                     out.b0[last],    out.b1[last], out.b2[last]};
+  st.coefficientsPBits = std::bit_cast<uint64_t>(sc.p[last]);
+  st.coefficientsQBits = std::bit_cast<uint64_t>(sc.q[last]);
+}
+
+// The coefficients in both lanes of a register.
+struct CoefficientLanes {
+  __m128d a0Inv, a1, a2, b0, b1, b2;
+
+  explicit CoefficientLanes(const EnhancerCoefficients& c)
+      : a0Inv(_mm_set1_pd(c.a0Inv)), a1(_mm_set1_pd(c.a1)), a2(_mm_set1_pd(c.a2)),
+        b0(_mm_set1_pd(c.b0)), b1(_mm_set1_pd(c.b1)), b2(_mm_set1_pd(c.b2)) {}
+
+  // Frame i's coefficients from pass 2.
+  CoefficientLanes(const CoefficientSet<double[kChunkFrames]>& c, int i)
+      : a0Inv(_mm_load1_pd(c.a0Inv + i)), a1(_mm_load1_pd(c.a1 + i)), a2(_mm_load1_pd(c.a2 + i)),
+        b0(_mm_load1_pd(c.b0 + i)), b1(_mm_load1_pd(c.b1 + i)), b2(_mm_load1_pd(c.b2 + i)) {}
+};
+
+// Pass 3: direct form II, both sums scaled by 1 / a0, as in EnhancerStage; left and right in
+// the two lanes. PerFrame: the coefficients of pass 2, else the ones kept.
+template <bool PerFrame>
+inline void RecursionPass(StereoEnhancerState& st, const double* inL, const double* inR, int n) {
+  StereoEnhancerScratch& sc = st.scratch;
+  __m128d v1 = _mm_loadu_pd(st.vPrev1);
+  __m128d v2 = _mm_loadu_pd(st.vPrev2);
+  const CoefficientLanes kept(st.coefficients);
+  for (int i = 0; i < n; ++i) {
+    const CoefficientLanes k = PerFrame ? CoefficientLanes(sc.coefficients, i) : kept;
+    const __m128d in = _mm_mul_pd(_mm_set1_pd(sc.driveGain[i]), _mm_setr_pd(inL[i], inR[i]));
     const __m128d v =
         _mm_sub_pd(in, _mm_mul_pd(_mm_add_pd(_mm_mul_pd(k.a1, v1), _mm_mul_pd(k.a2, v2)), k.a0Inv));
     const __m128d y = _mm_mul_pd(
@@ -107,31 +152,73 @@ RunFrames(StereoEnhancerState& st, const StereoEnhancerControls& controls,
         k.a0Inv);
     v2 = v1;
     v1 = v;
-
-    const __m128d y3 = _mm_mul_pd(_mm_mul_pd(y, y), y);
-    const __m128d y4 = _mm_mul_pd(y3, y);
-    const __m128d stageOut = _mm_sub_pd(_mm_xor_pd(y, signBit), Nonlinearity::Terms(y3, y4));
-    const __m128d wet = _mm_mul_pd(_mm_set1_pd(st.wetScale), stageOut);
-
-    const double mix = controls.mix.load(std::memory_order_relaxed);
-    const __m128d mixed =
-        _mm_add_pd(_mm_mul_pd(_mm_set1_pd(mix), wet), _mm_mul_pd(_mm_set1_pd(1.0 - mix), dry));
-
-    __m128d result = x;
-    if (controls.engaged.load(std::memory_order_relaxed) == 1) {
-      const double volume = controls.volumeGain.load(std::memory_order_relaxed);
-      result = _mm_sub_pd(_mm_mul_pd(_mm_set1_pd(volume), mixed), _mm_set1_pd(offset));
-    }
-    _mm_storel_pd(outL + i, result);
-    _mm_storeh_pd(outR + i, result);
+    _mm_storel_pd(sc.y[0] + i, y);
+    _mm_storeh_pd(sc.y[1] + i, y);
   }
-
   _mm_storeu_pd(st.vPrev1, v1);
   _mm_storeu_pd(st.vPrev2, v2);
-  st.p = p;
-  st.q = q;
-  carry.alternatingOffset = offset;
-  carry.amountCurrent = s;
+}
+
+// Pass 4 for Ops::kLanes frames from frame i of one channel: x and out hold those frames.
+template <class Ops>
+inline void OutputLanes(const StereoEnhancerScratch& sc, const double* y, int i, const double* x,
+                        double* out) {
+  using V = typename Ops::V;
+  const V sign = Ops::Splat(-0.0);
+  const V weight = Ops::Splat(enhancer::kNonlinearWeight);
+  const V input = Ops::Load(x);
+  const V offset = Ops::Load(sc.offset + i);
+  const V dry = Ops::Sub(input, offset);
+
+  const V linear = Ops::Load(y + i);
+  const V y3 = Ops::Mul(Ops::Mul(linear, linear), linear);
+  const V y4 = Ops::Mul(y3, linear);
+  const V terms = Ops::Sub(Ops::Mul(weight, TanhLanes<Ops>(Ops::Xor(y3, sign))),
+                           Ops::Mul(weight, TanhLanes<Ops>(y4)));
+  // The analog model inverts at high frequencies; the negation makes the stage non-inverting.
+  const V stageOut = Ops::Sub(Ops::Xor(linear, sign), terms);
+  const V wet = Ops::Mul(Ops::Load(sc.wetScale + i), stageOut);
+
+  const V mix = Ops::Load(sc.mix + i);
+  const V mixed = Ops::Add(Ops::Mul(mix, wet), Ops::Mul(Ops::Sub(Ops::Splat(1.0), mix), dry));
+  // The offset of the next frame, -offset, comes off the output.
+  const V processed = Ops::Sub(Ops::Mul(Ops::Load(sc.volume + i), mixed), Ops::Xor(offset, sign));
+  Ops::Store(out, Ops::Select(Ops::Load(sc.engaged + i), processed, input));
+}
+
+// Pass 4 for frames 0 .. n - 1 of one channel; the last few go through a padded copy.
+template <class Ops>
+inline void OutputPass(const StereoEnhancerScratch& sc, const double* y, const double* x,
+                       double* out, int n) {
+  constexpr int kLanes = Ops::kLanes;
+  int i = 0;
+  for (; i + kLanes <= n; i += kLanes)
+    OutputLanes<Ops>(sc, y, i, x + i, out + i);
+  if (i == n) return;
+  double xTail[kLanes] = {};
+  double outTail[kLanes];
+  std::copy(x + i, x + n, xTail);
+  OutputLanes<Ops>(sc, y, i, xTail, outTail);
+  std::copy(outTail, outTail + (n - i), out + i);
+}
+
+template <class Ops>
+inline void RunFrames(StereoEnhancerState& st, const StereoEnhancerControls& controls,
+                      StereoEnhancerCarry& carry, const double* const* inputs,
+                      double* const* outputs, int nFrames) {
+  for (int start = 0; start < nFrames; start += kChunkFrames) {
+    const int n = std::min(kChunkFrames, nFrames - start);
+    const double* inL = inputs[0] + start;
+    const double* inR = inputs[1] + start;
+    if (ControlPass(st, controls, carry, n)) {
+      CoefficientPass(st, n);
+      RecursionPass<true>(st, inL, inR, n);
+    } else {
+      RecursionPass<false>(st, inL, inR, n);
+    }
+    for (int ch = 0; ch < kChannels; ++ch)
+      OutputPass<Ops>(st.scratch, st.scratch.y[ch], inputs[ch] + start, outputs[ch] + start, n);
+  }
 }
 
 } // namespace

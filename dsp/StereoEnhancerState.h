@@ -7,6 +7,25 @@
 
 namespace dsp {
 
+/**
+ * Per-frame values of one chunk of a block, passed from the serial passes of the frame loop to
+ * the ones that run across frames (see StereoEnhancerLoop.h).
+ */
+struct StereoEnhancerScratch {
+  static constexpr int kFrames = 64; // a multiple of every vector width
+
+  double offset[kFrames];    // the alternating offset subtracted from the dry signal
+  double driveGain[kFrames]; // gain into the stages
+  double wetScale[kFrames];  // trim / 1.3 / driveGain
+  double mix[kFrames];
+  double volume[kFrames];
+  double engaged[kFrames]; // all bits set where the processed signal goes out, else zero
+  double p[kFrames];
+  double q[kFrames];
+  CoefficientSet<double[kFrames]> coefficients; // where p or q moved within the chunk
+  double y[2][kFrames];                         // the stages' linear output, left and right
+};
+
 struct StereoEnhancerState {
   // No double has this bit pattern after smoothing (a NaN): the coefficients must be formed.
   static constexpr uint64_t kNoCoefficients = ~uint64_t{0};
@@ -26,6 +45,8 @@ struct StereoEnhancerState {
   double gainsDrive = __builtin_nan("");
   double driveGain = 1.0;
   double wetScale = 1.0;
+
+  StereoEnhancerScratch scratch{};
 };
 
 struct StereoEnhancerControls;

@@ -1,86 +1,118 @@
 #pragma once
-// The nonlinearity's tanh on two lanes at once, without branches: the series of dsp::Tanh for
-// small magnitudes (bit for bit the same values) and 1 - 2 / (exp(2|u|) + 1) above, with an exp
-// of our own, blended per lane. Within a few units in the last place of dsp::Tanh; non-finite
-// in, non-finite out (infinities give +-1). SSE2, the x86-64 baseline.
+// The nonlinearity's tanh on vector lanes, without branches: the series of dsp::Tanh for small
+// magnitudes (bit for bit the same values) and 1 - 2 / (exp(2|u|) + 1) above, with an exp of our
+// own, blended per lane. Within a few units in the last place of dsp::Tanh; non-finite in,
+// non-finite out (infinities give +-1). Written once over an Ops type (Sse2Ops, Avx2Ops);
+// internal linkage, so each source file compiles its own copy for its own instruction set.
 
-#include <emmintrin.h>
 #include <iterator>
 
 #include "Tanh.h"
+#include "VectorOps.h"
 
 namespace dsp {
+namespace {
 
 namespace vector_tanh {
 
 // exp(x) for 0 <= x <= kExpArgLimit: x = k ln2 + r, |r| <= ln2 / 2, exp(r) from its Taylor
 // series through r^13 (next term below 1e-17 relative), scaled by 2^k built in the exponent.
-inline constexpr double kExpArgLimit = 40.0; // 1 - 2 / (exp(40) + 1) rounds to 1
-inline constexpr double kInvLn2 = 1.4426950408889634;
-inline constexpr double kLn2Hi = 6.93147180369123816490e-01; // 21 low bits zero: k * kLn2Hi exact
-inline constexpr double kLn2Lo = 1.90821492927058770002e-10; // ln 2 - kLn2Hi
+constexpr double kExpArgLimit = 40.0; // 1 - 2 / (exp(40) + 1) rounds to 1
+constexpr double kInvLn2 = 1.4426950408889634;
+constexpr double kLn2Hi = 6.93147180369123816490e-01; // 21 low bits zero: k * kLn2Hi exact
+constexpr double kLn2Lo = 1.90821492927058770002e-10; // ln 2 - kLn2Hi
 // 1.5 * 2^52: adding it rounds to a whole number, which lands in the low mantissa bits.
-inline constexpr double kRoundShift = 6755399441055744.0;
-inline constexpr int kMantissaBits = 52;
-inline constexpr long long kOneBits = 0x3FF0000000000000ll; // the bits of 1.0
-inline constexpr double kSignBit = -0.0;
-// 1 / n! for n = 13 down to 0.
-inline constexpr double kExpTaylor[] = {1.0 / 6227020800.0,
-                                        1.0 / 479001600.0,
-                                        1.0 / 39916800.0,
-                                        1.0 / 3628800.0,
-                                        1.0 / 362880.0,
-                                        1.0 / 40320.0,
-                                        1.0 / 5040.0,
-                                        1.0 / 720.0,
-                                        1.0 / 120.0,
-                                        1.0 / 24.0,
-                                        1.0 / 6.0,
-                                        1.0 / 2.0,
-                                        1.0,
-                                        1.0};
+constexpr double kRoundShift = 6755399441055744.0;
+constexpr int kMantissaBits = 52;
+constexpr long long kOneBits = 0x3FF0000000000000ll; // the bits of 1.0
+constexpr double kSignBit = -0.0;
+// 1 / n! for n = 0 .. 13.
+constexpr double kExpTaylor[] = {1.0,
+                                 1.0,
+                                 1.0 / 2.0,
+                                 1.0 / 6.0,
+                                 1.0 / 24.0,
+                                 1.0 / 120.0,
+                                 1.0 / 720.0,
+                                 1.0 / 5040.0,
+                                 1.0 / 40320.0,
+                                 1.0 / 362880.0,
+                                 1.0 / 3628800.0,
+                                 1.0 / 39916800.0,
+                                 1.0 / 479001600.0,
+                                 1.0 / 6227020800.0};
+static_assert(std::size(kExpTaylor) == 14);
 
 } // namespace vector_tanh
 
-/** exp(x) per lane for x in [0, 40]; NaN gives NaN. */
-inline __m128d ExpPair(__m128d x) {
+// Terms n and n + 1 of the exp series: c[n] + c[n + 1] r.
+template <class Ops>
+inline typename Ops::V ExpTermPair(int n, typename Ops::V r) {
   using namespace vector_tanh;
-  const __m128d t = _mm_add_pd(_mm_mul_pd(x, _mm_set1_pd(kInvLn2)), _mm_set1_pd(kRoundShift));
-  const __m128d k = _mm_sub_pd(t, _mm_set1_pd(kRoundShift));
-  const __m128d r = _mm_sub_pd(_mm_sub_pd(x, _mm_mul_pd(k, _mm_set1_pd(kLn2Hi))),
-                               _mm_mul_pd(k, _mm_set1_pd(kLn2Lo)));
-  __m128d poly = _mm_set1_pd(kExpTaylor[0]);
-  for (int n = 1; n < static_cast<int>(std::size(kExpTaylor)); ++n)
-    poly = _mm_add_pd(_mm_mul_pd(poly, r), _mm_set1_pd(kExpTaylor[n]));
-  const __m128i scaleBits =
-      _mm_add_epi64(_mm_slli_epi64(_mm_castpd_si128(t), kMantissaBits), _mm_set1_epi64x(kOneBits));
-  return _mm_mul_pd(poly, _mm_castsi128_pd(scaleBits));
+  return Ops::Add(Ops::Splat(kExpTaylor[n]), Ops::Mul(Ops::Splat(kExpTaylor[n + 1]), r));
+}
+
+// low + high * power
+template <class Ops>
+inline typename Ops::V MulAdd(typename Ops::V low, typename Ops::V high, typename Ops::V power) {
+  return Ops::Add(low, Ops::Mul(high, power));
+}
+
+/** exp(x) per lane for x in [0, 40]; NaN gives NaN. */
+template <class Ops>
+inline typename Ops::V ExpLanes(typename Ops::V x) {
+  using namespace vector_tanh;
+  using V = typename Ops::V;
+  const V t = Ops::Add(Ops::Mul(x, Ops::Splat(kInvLn2)), Ops::Splat(kRoundShift));
+  const V k = Ops::Sub(t, Ops::Splat(kRoundShift));
+  const V r =
+      Ops::Sub(Ops::Sub(x, Ops::Mul(k, Ops::Splat(kLn2Hi))), Ops::Mul(k, Ops::Splat(kLn2Lo)));
+
+  // exp(r) = 1 + (r + r^2 Q(r)), Q by Estrin's scheme (pairs of terms, then pairs of pairs) keeps
+  // the chain of dependent operations short; its rounding is scaled down by r^2 <= 0.121, and the
+  // two leading terms are added last, as in Horner's scheme, to keep the result within an ulp.
+  const V r2 = Ops::Mul(r, r);
+  const V r4 = Ops::Mul(r2, r2);
+  const V r8 = Ops::Mul(r4, r4);
+  const V from2 = MulAdd<Ops>(ExpTermPair<Ops>(2, r), ExpTermPair<Ops>(4, r), r2);
+  const V from6 = MulAdd<Ops>(ExpTermPair<Ops>(6, r), ExpTermPair<Ops>(8, r), r2);
+  const V from10 = MulAdd<Ops>(ExpTermPair<Ops>(10, r), ExpTermPair<Ops>(12, r), r2);
+  const V higher = MulAdd<Ops>(MulAdd<Ops>(from2, from6, r4), from10, r8);
+  const V series = Ops::Add(Ops::Splat(1.0), MulAdd<Ops>(r, higher, r2));
+
+  return Ops::Mul(series, Ops::ShiftAdd(t, kMantissaBits, kOneBits));
 }
 
 /** tanh per lane. */
-inline __m128d TanhPair(__m128d u) {
+template <class Ops>
+inline typename Ops::V TanhLanes(typename Ops::V u) {
   using namespace tanh_detail;
   using namespace vector_tanh;
-  const __m128d sign = _mm_set1_pd(kSignBit);
-  const __m128d magnitude = _mm_andnot_pd(sign, u);
+  using V = typename Ops::V;
+  const V sign = Ops::Splat(kSignBit);
+  const V magnitude = Ops::AndNot(sign, u);
 
-  const __m128d u2 = _mm_mul_pd(u, u);
-  __m128d poly = _mm_add_pd(_mm_set1_pd(kC11), _mm_mul_pd(u2, _mm_set1_pd(kC13)));
-  poly = _mm_add_pd(_mm_set1_pd(kC9), _mm_mul_pd(u2, poly));
-  poly = _mm_add_pd(_mm_set1_pd(kC7), _mm_mul_pd(u2, poly));
-  poly = _mm_add_pd(_mm_set1_pd(kC5), _mm_mul_pd(u2, poly));
-  poly = _mm_add_pd(_mm_set1_pd(kC3), _mm_mul_pd(u2, poly));
-  const __m128d series = _mm_add_pd(u, _mm_mul_pd(_mm_mul_pd(u, u2), poly));
+  const V u2 = Ops::Mul(u, u);
+  V poly = Ops::Add(Ops::Splat(kC11), Ops::Mul(u2, Ops::Splat(kC13)));
+  poly = Ops::Add(Ops::Splat(kC9), Ops::Mul(u2, poly));
+  poly = Ops::Add(Ops::Splat(kC7), Ops::Mul(u2, poly));
+  poly = Ops::Add(Ops::Splat(kC5), Ops::Mul(u2, poly));
+  poly = Ops::Add(Ops::Splat(kC3), Ops::Mul(u2, poly));
+  const V series = Ops::Add(u, Ops::Mul(Ops::Mul(u, u2), poly));
 
   // NaN passes through the min (its second operand) and the exp.
-  const __m128d e =
-      ExpPair(_mm_min_pd(_mm_set1_pd(kExpArgLimit), _mm_add_pd(magnitude, magnitude)));
-  const __m128d one = _mm_set1_pd(1.0);
-  const __m128d large = _mm_sub_pd(one, _mm_div_pd(_mm_set1_pd(2.0), _mm_add_pd(e, one)));
-  const __m128d signedLarge = _mm_or_pd(large, _mm_and_pd(sign, u));
+  const V e = ExpLanes<Ops>(Ops::Min(Ops::Splat(kExpArgLimit), Ops::Add(magnitude, magnitude)));
+  const V one = Ops::Splat(1.0);
+  const V large = Ops::Sub(one, Ops::Div(Ops::Splat(2.0), Ops::Add(e, one)));
+  const V signedLarge = Ops::Or(large, Ops::And(sign, u));
 
-  const __m128d useSeries = _mm_cmplt_pd(magnitude, _mm_set1_pd(kSeriesLimit));
-  return _mm_or_pd(_mm_and_pd(useSeries, series), _mm_andnot_pd(useSeries, signedLarge));
+  return Ops::Select(Ops::Less(magnitude, Ops::Splat(kSeriesLimit)), series, signedLarge);
 }
 
+/** tanh of both lanes on SSE2. */
+inline __m128d TanhPair(__m128d u) {
+  return TanhLanes<Sse2Ops>(u);
+}
+
+} // namespace
 } // namespace dsp
