@@ -92,4 +92,25 @@ inline void SetPerFrameCounter(benchmark::State& state, int framesPerIteration =
                                                  benchmark::Counter::kInvert);
 }
 
+// Settled controls: one block per iteration after p and q have stopped moving.
+inline void RunSettled(benchmark::State& state) {
+  Rig rig;
+  rig.ProcessSeconds(kSettleSeconds);
+  for (auto _ : state)
+    rig.Process();
+  SetPerFrameCounter(state);
+}
+
+// A gliding drive: Amount alternates between two values block by block.
+inline void RunGliding(benchmark::State& state) {
+  Rig rig;
+  bool high = false;
+  for (auto _ : state) {
+    high = !high;
+    rig.Set(kAmount, high ? kGlideAmountHigh : kGlideAmountLow);
+    rig.Process();
+  }
+  SetPerFrameCounter(state);
+}
+
 } // namespace velmbench

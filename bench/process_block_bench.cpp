@@ -17,23 +17,12 @@ namespace {
 using namespace velmbench;
 
 void BM_ProcessBlockDriveSettled(benchmark::State& state) {
-  Rig rig;
-  rig.ProcessSeconds(kSettleSeconds);
-  for (auto _ : state)
-    rig.Process();
-  SetPerFrameCounter(state);
+  RunSettled(state);
 }
 BENCHMARK(BM_ProcessBlockDriveSettled);
 
 void BM_ProcessBlockDriveGliding(benchmark::State& state) {
-  Rig rig;
-  bool high = false;
-  for (auto _ : state) {
-    high = !high;
-    rig.Set(kAmount, high ? kGlideAmountHigh : kGlideAmountLow);
-    rig.Process();
-  }
-  SetPerFrameCounter(state);
+  RunGliding(state);
 }
 BENCHMARK(BM_ProcessBlockDriveGliding);
 

@@ -24,25 +24,14 @@ bool UseVariant(benchmark::State& state) {
 
 void BM_VariantSettled(benchmark::State& state) {
   if (!UseVariant(state)) return;
-  Rig rig;
-  rig.ProcessSeconds(kSettleSeconds);
-  for (auto _ : state)
-    rig.Process();
-  SetPerFrameCounter(state);
+  RunSettled(state);
   dsp::ClearForcedSimdLevel();
 }
 BENCHMARK(BM_VariantSettled)->Arg(0)->Arg(1);
 
 void BM_VariantGliding(benchmark::State& state) {
   if (!UseVariant(state)) return;
-  Rig rig;
-  bool high = false;
-  for (auto _ : state) {
-    high = !high;
-    rig.Set(kAmount, high ? kGlideAmountHigh : kGlideAmountLow);
-    rig.Process();
-  }
-  SetPerFrameCounter(state);
+  RunGliding(state);
   dsp::ClearForcedSimdLevel();
 }
 BENCHMARK(BM_VariantGliding)->Arg(0)->Arg(1);

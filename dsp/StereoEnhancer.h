@@ -5,9 +5,12 @@
 // arranged for speed:
 // - the two stages share their smoothed controls p and q (both get the same drive and second
 //   control every sample, so their p and q are equal by construction); the coefficients are
-//   formed once per frame for both, and reused while p and q stay bit for bit the same;
-// - both channels travel in one vector register, and the nonlinearity's tanh runs branch-free
-//   on vector lanes (four at once where the processor has AVX2, chosen at run time).
+//   formed once per frame for both (two frames per register while they move), and reused while
+//   p and q stay bit for bit the same;
+// - the serial parts (smoothing, the filter recursion) run first for a chunk of frames, both
+//   channels in one register; the nonlinearity and the mix, independent from frame to frame,
+//   then run across frames, two per register, or four where the processor has AVX2 (chosen at
+//   run time), with a vector tanh that selects its series or exp form per lane.
 // Everything linear keeps the scalar order of operations; the drive and trim gains use the
 // library's exp. Only the tanh terms, weighted by 0.001, use an exp of our own.
 //

@@ -11,6 +11,7 @@ namespace {
 struct Sse2Ops {
   using V = __m128d;
   static constexpr int kLanes = 2;
+  static constexpr int kEveryLane = (1 << kLanes) - 1; // LaneMask with every lane set
 
   static V Load(const double* p) { return _mm_loadu_pd(p); }
   static void Store(double* p, V v) { _mm_storeu_pd(p, v); }
@@ -28,6 +29,8 @@ struct Sse2Ops {
   static V Xor(V a, V b) { return _mm_xor_pd(a, b); }
   // All bits set in the lanes where a < b.
   static V Less(V a, V b) { return _mm_cmplt_pd(a, b); }
+  // Bit n set where lane n's sign bit is set (of a mask: where the mask is set).
+  static int LaneMask(V v) { return _mm_movemask_pd(v); }
   // Per lane: a where the mask's bits are set, b where they are clear.
   static V Select(V mask, V a, V b) {
     return _mm_or_pd(_mm_and_pd(mask, a), _mm_andnot_pd(mask, b));

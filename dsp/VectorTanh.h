@@ -83,30 +83,46 @@ inline typename Ops::V ExpLanes(typename Ops::V x) {
   return Ops::Mul(series, Ops::ShiftAdd(t, kMantissaBits, kOneBits));
 }
 
-/** tanh per lane. */
+// tanh by its series, for lanes below the series limit.
 template <class Ops>
-inline typename Ops::V TanhLanes(typename Ops::V u) {
+inline typename Ops::V TanhSeries(typename Ops::V u) {
   using namespace tanh_detail;
-  using namespace vector_tanh;
   using V = typename Ops::V;
-  const V sign = Ops::Splat(kSignBit);
-  const V magnitude = Ops::AndNot(sign, u);
-
   const V u2 = Ops::Mul(u, u);
   V poly = Ops::Add(Ops::Splat(kC11), Ops::Mul(u2, Ops::Splat(kC13)));
   poly = Ops::Add(Ops::Splat(kC9), Ops::Mul(u2, poly));
   poly = Ops::Add(Ops::Splat(kC7), Ops::Mul(u2, poly));
   poly = Ops::Add(Ops::Splat(kC5), Ops::Mul(u2, poly));
   poly = Ops::Add(Ops::Splat(kC3), Ops::Mul(u2, poly));
-  const V series = Ops::Add(u, Ops::Mul(Ops::Mul(u, u2), poly));
+  return Ops::Add(u, Ops::Mul(Ops::Mul(u, u2), poly));
+}
 
+// tanh as +-(1 - 2 / (exp(2|u|) + 1)), for lanes at or above the series limit (and NaN).
+template <class Ops>
+inline typename Ops::V TanhLarge(typename Ops::V u, typename Ops::V magnitude) {
+  using namespace vector_tanh;
+  using V = typename Ops::V;
   // NaN passes through the min (its second operand) and the exp.
   const V e = ExpLanes<Ops>(Ops::Min(Ops::Splat(kExpArgLimit), Ops::Add(magnitude, magnitude)));
   const V one = Ops::Splat(1.0);
   const V large = Ops::Sub(one, Ops::Div(Ops::Splat(2.0), Ops::Add(e, one)));
-  const V signedLarge = Ops::Or(large, Ops::And(sign, u));
+  return Ops::Or(large, Ops::And(Ops::Splat(kSignBit), u));
+}
 
-  return Ops::Select(Ops::Less(magnitude, Ops::Splat(kSeriesLimit)), series, signedLarge);
+/**
+ * tanh per lane: the series below the limit, the exp form above, chosen per lane by a mask. Where
+ * every lane of the register falls on the same side, only that side is computed: one branch per
+ * register, which audio (slowly varying from frame to frame) rarely sends the other way.
+ */
+template <class Ops>
+inline typename Ops::V TanhLanes(typename Ops::V u) {
+  using V = typename Ops::V;
+  const V magnitude = Ops::AndNot(Ops::Splat(vector_tanh::kSignBit), u);
+  const V small = Ops::Less(magnitude, Ops::Splat(tanh_detail::kSeriesLimit));
+  const int smallLanes = Ops::LaneMask(small);
+  if (smallLanes == Ops::kEveryLane) return TanhSeries<Ops>(u);
+  if (smallLanes == 0) return TanhLarge<Ops>(u, magnitude);
+  return Ops::Select(small, TanhSeries<Ops>(u), TanhLarge<Ops>(u, magnitude));
 }
 
 /** tanh of both lanes on SSE2. */

@@ -1,5 +1,5 @@
 // The audio path's fast form (both channels in vector registers, shared and reused coefficients,
-// a branch-free tanh, subnormals flushed) against the plainly written model: identical
+// a vector tanh, subnormals flushed) against the plainly written model: identical
 // single-precision output over a long varied signal, on each instruction-set variant; the exact
 // cases; the vector tanh against the scalar one; the floating-point mode around processing.
 
@@ -287,7 +287,8 @@ int64_t UlpDistance(double a, double b) {
 
 // Every magnitude the nonlinearity meets, both signs, both sides of the series limit.
 std::vector<double> TanhArguments() {
-  std::vector<double> args;
+  // First, registers whose lanes fall on both sides of the series limit.
+  std::vector<double> args = {0.01, 0.5, -3.0, -0.02};
   for (double u = 1e-300; u < 1e3; u *= 1.003) {
     args.push_back(u);
     args.push_back(-u);
