@@ -115,7 +115,7 @@ inline typename Ops::V TanhLarge(typename Ops::V u, typename Ops::V magnitude) {
  * register, which audio (slowly varying from frame to frame) rarely sends the other way.
  */
 template <class Ops>
-inline typename Ops::V TanhLanes(typename Ops::V u) {
+[[gnu::always_inline]] inline typename Ops::V TanhLanes(typename Ops::V u) {
   using V = typename Ops::V;
   const V magnitude = Ops::AndNot(Ops::Splat(vector_tanh::kSignBit), u);
   const V small = Ops::Less(magnitude, Ops::Splat(tanh_detail::kSeriesLimit));

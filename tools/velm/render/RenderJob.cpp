@@ -16,8 +16,10 @@ namespace {
 
 constexpr int kMaxChannels = 2;
 // Frames read and written per file access; rounded down to whole blocks so that the plug-in
-// sees the same blocks whatever this size.
-constexpr int kIoChunkFrames = 65536;
+// sees the same blocks whatever this size. Large enough that file access costs little per
+// frame, small enough that the chunk's buffers stay in the processor's cache from reading
+// through processing to writing.
+constexpr int kIoChunkFrames = 8192;
 
 // Restores a state file. A size other than the instance's own state is restored all the same
 // (the instance takes what is there), with a warning naming the file.
