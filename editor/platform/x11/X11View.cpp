@@ -59,6 +59,10 @@ X11View::Impl::Impl(X11ViewClient& client, Display* display, double nowMs)
       idleTimer(kIdlePeriodMs, nowMs), clicks(kX11DefaultMultiClickMs) {}
 
 X11View::Impl::~Impl() {
+  // A server that went away since this connection last spoke to it is noticed here, by a round
+  // trip of our own: inside Cairo's flush to it, Xlib's lost-connection path would leave Cairo
+  // waiting on the display's lock for good.
+  if (!trap.ConnectionLost()) XSync(display, False);
   if (trap.ConnectionLost()) {
     // Cairo would wait forever to flush its surface to a dead connection: the surface is left
     // behind, a small leak on a rare event that ends the editor anyway.
