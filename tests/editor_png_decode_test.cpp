@@ -67,6 +67,11 @@ bool RowsAreZero(const Words& words, int w, int fromRow, int toRow) {
                      [](uint32_t v) { return v == 0; });
 }
 
+// Open file descriptors of this process: a reader holds its file until the image is decoded.
+long OpenFiles() {
+  return std::distance(fs::directory_iterator("/proc/self/fd"), fs::directory_iterator());
+}
+
 fs::path ArtFile(const std::string& name) {
   return fs::path(VELM_TEST_ART_DIR) / name;
 }
@@ -99,8 +104,10 @@ TEST(LazyDecode, RowsAreDecodedOnlyAsFarAsAskedThenCompleted) {
   const fs::path file = ArtFile("SKNOB@2x.png");
   int w = 0, h = 0;
   const Words want = StbReference(file, w, h);
+  const long filesBefore = OpenFiles();
   const auto image = APIBitmap::Load(file.string(), 2);
   ASSERT_TRUE(image);
+  EXPECT_EQ(OpenFiles(), filesBefore + 1);
 
   const int part = h / 3;
   image->EnsureRows(part);
@@ -120,6 +127,7 @@ TEST(LazyDecode, RowsAreDecodedOnlyAsFarAsAskedThenCompleted) {
   image->EnsureRows(h + 100); // past the end: clamped
   EXPECT_TRUE(image->IsFullyDecoded());
   EXPECT_EQ(image->DecodeSlice(1000), 0);
+  EXPECT_EQ(OpenFiles(), filesBefore) << "the file is closed once every row is decoded";
   got = SurfaceWords(*image);
   EXPECT_EQ(FirstRowDiffering(got, want, w, h), h);
 }
@@ -188,10 +196,12 @@ TEST(BrokenPng, TruncatedStreamLeavesTheRowsItDidNotReachTransparent) {
       DamagedCopy(dir, "SKNOB.png", [](std::vector<char>& b) { b.resize(b.size() / 2); });
   int w = 0, h = 0;
   const Words want = StbReference(ArtFile("SKNOB.png"), w, h);
+  const long filesBefore = OpenFiles();
   const auto image = APIBitmap::Load(file.string(), 1);
   ASSERT_TRUE(image) << "the header is whole";
   image->GetSurface();
   EXPECT_TRUE(image->IsFullyDecoded());
+  EXPECT_EQ(OpenFiles(), filesBefore) << "a broken stream closes the file";
   const Words got = SurfaceWords(*image);
   const int reached = FirstRowDiffering(got, want, w, h);
   EXPECT_GT(reached, h / 4);
@@ -220,7 +230,9 @@ TEST(BrokenPng, CorruptDataEndsTheDecodingWithoutHarm) {
 TEST(BrokenPng, UnreadableHeaderIsNotLoaded) {
   TempDir dir;
   const fs::path cut = DamagedCopy(dir, "BUTTON.png", [](std::vector<char>& b) { b.resize(20); });
+  const long filesBefore = OpenFiles();
   EXPECT_EQ(APIBitmap::Load(cut.string(), 1), nullptr);
+  EXPECT_EQ(OpenFiles(), filesBefore);
   const fs::path badHeader = DamagedCopy(dir, "BUTTON@2x.png", [](std::vector<char>& b) {
     b[20] = static_cast<char>(~b[20]); // the width, under the header's checksum
   });
