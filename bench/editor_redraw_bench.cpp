@@ -1,7 +1,7 @@
 // Costs of the editor, headless: redrawing the whole window at draw scales 1 and 2 (what a resize
 // or the bubble moving to another knob costs), one knob moving (what a drag step costs), both at
-// screen scale 1, and opening the editor at screen scales 1, 2 and 3 (decoding the images of
-// that scale).
+// screen scale 1, opening the editor at screen scales 1, 2 and 3 (decoding the images of that
+// scale as far as the first draw needs), and decoding the largest image whole.
 
 #include <benchmark/benchmark.h>
 
@@ -14,6 +14,7 @@
 #include "ResourceLookup.h"
 #include "VELM.h"
 #include "VELMParams.h"
+#include "drawing/APIBitmap.h"
 #include "platform/headless/HeadlessView.h"
 
 namespace {
@@ -74,8 +75,8 @@ void BM_KnobRedraw(benchmark::State& state) {
 }
 BENCHMARK(BM_KnobRedraw)->Unit(benchmark::kMicrosecond);
 
-// Opening at the screen scale of argument 0: make-graphics, layout (decoding every bitmap at that
-// scale), the first draw and closing again.
+// Opening at the screen scale of argument 0: make-graphics, layout (opening every bitmap of that
+// scale), the first draw (decoding the rows down to the frames shown) and closing again.
 void BM_OpenEditor(benchmark::State& state) {
   const auto screenScale = static_cast<float>(state.range(0));
   for (auto _ : state) {
@@ -84,5 +85,20 @@ void BM_OpenEditor(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_OpenEditor)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Decoding all of the largest image, the big knob's strip at scale 3: what opening costs once
+// every frame has been shown (spread over idle ticks and drags after the lazy open).
+void BM_DecodeBigKnobStrip3x(benchmark::State& state) {
+  const std::string path = std::string(VELM_BENCH_ART_DIR) + "/BKNOB@3x.png";
+  for (auto _ : state) {
+    const auto image = APIBitmap::Load(path, 3);
+    if (!image) {
+      state.SkipWithError("cannot decode BKNOB@3x.png");
+      break;
+    }
+    benchmark::DoNotOptimize(image->GetSurface());
+  }
+}
+BENCHMARK(BM_DecodeBigKnobStrip3x)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace

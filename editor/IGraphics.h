@@ -145,7 +145,8 @@ public:
   /**
    * Moves the clock forward by `ms`, firing every redraw tick and idle tick that falls due. Any
    * value is safe: NaN and negative steps move nothing, ticks more than 10 s in the past are
-   * skipped, and the clock stops at about 35,000 years.
+   * skipped, and the clock stops at about 35,000 years. Each idle tick also decodes a slice of
+   * the images in use that are not fully decoded yet.
    */
   void AdvanceTime(double ms);
   const IGraphicsClock& GetClock() const { return mClock; }
@@ -183,6 +184,8 @@ private:
   void UpdateMouseOver(IControl* control, float x, float y, const IMouseMod& mod);
   void OnDragResize(float x, float y);
   void ResizeBackingSurface();
+  /** Decodes a bounded slice of the rows still undecoded in the images controls use. */
+  void DecodeImagesWhenIdle();
   /** Every listed control, then the corner resizer and the bubble. */
   void ForAllControls(const std::function<void(IControl*)>& f);
 

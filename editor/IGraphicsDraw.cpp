@@ -20,6 +20,9 @@ constexpr double kMaxCatchUpMs = 10000.0;
 // The clock stops here (2^50 ms, about 35,000 years): every millisecond count stays exact in a
 // double and every tick count fits its integer, whatever time step a host hands in.
 constexpr double kMaxClockMs = 1125899906842624.0;
+// Image pixels decoded per idle tick (a few milliseconds), so that a frame drawn later, as a
+// knob is dragged, rarely has to wait for its rows.
+constexpr long kIdleDecodePixels = 131072;
 } // namespace
 
 void IGraphics::AdvanceTime(double ms) {
@@ -42,12 +45,22 @@ void IGraphics::AdvanceTime(double ms) {
     if (nextIdle <= nextRedraw) {
       ++mNIdleTicks;
       mDelegate.OnIdleTimer();
+      DecodeImagesWhenIdle();
     } else {
       ++mNRedrawTicks;
       OnRedrawTick();
     }
   }
   mClock.SetNowMs(target);
+}
+
+void IGraphics::DecodeImagesWhenIdle() {
+  long budget = kIdleDecodePixels;
+  for (auto& [key, image] : mImageCache) {
+    if (budget <= 0) break;
+    // An image only the cache holds (one of another screen scale) is left alone.
+    if (image.use_count() > 1) budget -= image->DecodeSlice(budget);
+  }
 }
 
 void IGraphics::OnRedrawTick() {

@@ -96,6 +96,8 @@ def measure(build, work, repetitions, tag, input_wav, baseline):
     for scale in (1, 2, 3):
         rows[f"editor open, screen scale {scale} (ms)"] = time_in(
             editor, f"BM_OpenEditor/{scale}", "ms")
+    rows["big knob strip at scale 3, whole decode (ms)"] = time_in(
+        editor, "BM_DecodeBigKnobStrip3x", "ms")
     rows["full redraw, draw scale 1 (us)"] = time_in(editor, "BM_FullRedraw/1", "us")
     rows["full redraw, draw scale 2 (us)"] = time_in(editor, "BM_FullRedraw/2", "us")
     rows["knob redraw (us)"] = time_in(editor, "BM_KnobRedraw", "us")

@@ -7,7 +7,7 @@ set -euo pipefail
 build=$1
 seconds=$2
 root=$(cd "$(dirname "$0")/.." && pwd)
-targets=(state_chunk_fuzz audio_file_fuzz command_line_fuzz)
+targets=(state_chunk_fuzz audio_file_fuzz command_line_fuzz image_file_fuzz)
 
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}

@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   cmake g++ make pkg-config
   googletest libgtest-dev libgmock-dev libbenchmark-dev
-  libstb-dev libcairo2-dev libx11-dev
+  libstb-dev libpng-dev libcairo2-dev libx11-dev
   fonts-roboto-unhinted
   libsndfile1-dev libcli11-dev help2man
   python3

@@ -1,9 +1,13 @@
 #include "drawing/APIBitmap.h"
 
+#include <algorithm>
 #include <cairo.h>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
+#include <vector>
 
+#include "drawing/PngRowReader.h"
 #include "drawing/Stb.h"
 
 namespace iplug::igraphics {
@@ -11,6 +15,8 @@ namespace iplug::igraphics {
 namespace {
 
 constexpr int kRGBA = 4;
+// Larger images are refused rather than given that much memory (1 GiB of pixels).
+constexpr size_t kMaxImageBytes = size_t{1} << 30;
 
 // Ties the decoded pixel memory to the surface that uses it.
 const cairo_user_data_key_t kPixelsKey{};
@@ -20,48 +26,128 @@ uint32_t Premultiply(uint32_t c, uint32_t a) {
   return (c * a + 127) / 255;
 }
 
+// Cairo's ARGB32 is premultiplied, one native-endian 32-bit word per pixel: 8-bit RGBA pixels
+// are converted where they are.
+void ConvertToPremultipliedWords(unsigned char* rgba, size_t nPixels) {
+  for (size_t i = 0; i < nPixels; ++i) {
+    unsigned char* px = rgba + i * kRGBA;
+    const uint32_t a = px[3];
+    const uint32_t word =
+        a << 24 | Premultiply(px[0], a) << 16 | Premultiply(px[1], a) << 8 | Premultiply(px[2], a);
+    std::memcpy(px, &word, sizeof word);
+  }
+}
+
+// An ARGB32 surface over `pixels` (rows packed without padding) that frees them with `release`;
+// nullptr, with the pixels freed, when Cairo cannot make one.
+cairo_surface_t* WrapPixels(unsigned char* pixels, int w, int h, cairo_destroy_func_t release) {
+  const int stride = w * kRGBA;
+  if (cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, w) != stride) {
+    release(pixels);
+    return nullptr;
+  }
+  cairo_surface_t* surface =
+      cairo_image_surface_create_for_data(pixels, CAIRO_FORMAT_ARGB32, w, h, stride);
+  if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS ||
+      cairo_surface_set_user_data(surface, &kPixelsKey, pixels, release) != CAIRO_STATUS_SUCCESS) {
+    cairo_surface_destroy(surface);
+    release(pixels);
+    return nullptr;
+  }
+  return surface;
+}
+
+std::shared_ptr<APIBitmap> LoadWithStb(const std::string& path, int fileScale) {
+  int w = 0, h = 0, channels = 0;
+  stbi_uc* pixels = stbi_load(path.c_str(), &w, &h, &channels, kRGBA);
+  if (!pixels) return nullptr;
+  ConvertToPremultipliedWords(pixels, static_cast<size_t>(w) * h);
+  cairo_surface_t* surface = WrapPixels(pixels, w, h, stbi_image_free);
+  if (!surface) return nullptr;
+  return std::make_shared<APIBitmap>(surface, fileScale);
+}
+
+// Interlaced rows arrive in passes over the whole image: all of it is decoded at once. A broken
+// stream leaves the image transparent.
+void DecodeInterlaced(PngRowReader& reader, cairo_surface_t* surface) {
+  unsigned char* data = cairo_image_surface_get_data(surface);
+  const size_t stride = static_cast<size_t>(cairo_image_surface_get_stride(surface));
+  std::vector<unsigned char*> rows(static_cast<size_t>(reader.Height()));
+  for (size_t y = 0; y < rows.size(); ++y)
+    rows[y] = data + y * stride;
+  if (reader.ReadImage(rows.data()))
+    ConvertToPremultipliedWords(data, static_cast<size_t>(reader.Width()) * reader.Height());
+  else
+    std::memset(data, 0, stride * rows.size());
+  cairo_surface_mark_dirty(surface);
+}
+
+std::shared_ptr<APIBitmap> LoadPng(const std::string& path, int fileScale) {
+  std::unique_ptr<PngRowReader> reader = PngRowReader::Open(path);
+  if (!reader) return nullptr;
+  const auto w = static_cast<size_t>(reader->Width());
+  const auto h = static_cast<size_t>(reader->Height());
+  if (h > kMaxImageBytes / kRGBA / w) return nullptr;
+  // Zeroed memory that large comes as untouched pages: only the rows decoded are touched.
+  auto* pixels = static_cast<unsigned char*>(std::calloc(w * h, kRGBA));
+  if (!pixels) return nullptr;
+  cairo_surface_t* surface = WrapPixels(pixels, reader->Width(), reader->Height(), std::free);
+  if (!surface) return nullptr;
+  if (reader->IsInterlaced()) {
+    DecodeInterlaced(*reader, surface);
+    return std::make_shared<APIBitmap>(surface, fileScale);
+  }
+  return std::make_shared<APIBitmap>(surface, fileScale, std::move(reader));
+}
+
 } // namespace
 
 APIBitmap::APIBitmap(cairo_surface_t* surface, int fileScale)
+    : APIBitmap(surface, fileScale, nullptr) {}
+
+APIBitmap::APIBitmap(cairo_surface_t* surface, int fileScale, std::unique_ptr<PngRowReader> reader)
     : mSurface(surface), mWidth(cairo_image_surface_get_width(surface)),
-      mHeight(cairo_image_surface_get_height(surface)), mScale(fileScale) {}
+      mHeight(cairo_image_surface_get_height(surface)), mScale(fileScale),
+      mReader(std::move(reader)), mDecodedRows(mReader ? 0 : mHeight) {}
 
 APIBitmap::~APIBitmap() {
   cairo_surface_destroy(mSurface);
 }
 
 std::shared_ptr<APIBitmap> APIBitmap::Load(const std::string& path, int fileScale) {
-  int w = 0, h = 0, channels = 0;
-  stbi_uc* pixels = stbi_load(path.c_str(), &w, &h, &channels, kRGBA);
-  if (!pixels) return nullptr;
+  return PngRowReader::IsPngFile(path) ? LoadPng(path, fileScale) : LoadWithStb(path, fileScale);
+}
 
-  // Cairo's ARGB32 is premultiplied, one native-endian 32-bit word per pixel, rows packed
-  // without padding: the decoded buffer is converted where it is and becomes the surface's
-  // memory, freed with the surface.
-  const int stride = w * kRGBA;
-  if (cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, w) != stride) {
-    stbi_image_free(pixels);
-    return nullptr;
-  }
-  const size_t nPixels = static_cast<size_t>(w) * h;
-  for (size_t i = 0; i < nPixels; ++i) {
-    stbi_uc* px = pixels + i * kRGBA;
-    const uint32_t a = px[3];
-    const uint32_t word =
-        a << 24 | Premultiply(px[0], a) << 16 | Premultiply(px[1], a) << 8 | Premultiply(px[2], a);
-    std::memcpy(px, &word, sizeof word);
-  }
+cairo_surface_t* APIBitmap::GetSurface() {
+  EnsureRows(mHeight);
+  return mSurface;
+}
 
-  cairo_surface_t* surface =
-      cairo_image_surface_create_for_data(pixels, CAIRO_FORMAT_ARGB32, w, h, stride);
-  if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS ||
-      cairo_surface_set_user_data(surface, &kPixelsKey, pixels, stbi_image_free) !=
-          CAIRO_STATUS_SUCCESS) {
-    cairo_surface_destroy(surface);
-    stbi_image_free(pixels);
-    return nullptr;
+void APIBitmap::EnsureRows(int endRow) {
+  const int end = std::min(endRow, mHeight);
+  if (end <= mDecodedRows || !mReader) return;
+  cairo_surface_flush(mSurface);
+  unsigned char* data = cairo_image_surface_get_data(mSurface);
+  const size_t stride = static_cast<size_t>(cairo_image_surface_get_stride(mSurface));
+  const int first = mDecodedRows;
+  int y = first;
+  for (; y < end; ++y) {
+    unsigned char* row = data + static_cast<size_t>(y) * stride;
+    if (!mReader->ReadRow(row)) break;
+    ConvertToPremultipliedWords(row, static_cast<size_t>(mWidth));
   }
-  return std::make_shared<APIBitmap>(surface, fileScale);
+  if (y > first) cairo_surface_mark_dirty_rectangle(mSurface, 0, first, mWidth, y - first);
+  // After a broken stream nothing more can be decoded: the other rows stay transparent.
+  mDecodedRows = y < end ? mHeight : y;
+  if (mDecodedRows >= mHeight) mReader.reset();
+}
+
+long APIBitmap::DecodeSlice(long maxPixels) {
+  if (IsFullyDecoded()) return 0;
+  const long rows =
+      std::min(std::max(1L, maxPixels / mWidth), static_cast<long>(mHeight - mDecodedRows));
+  EnsureRows(mDecodedRows + static_cast<int>(rows));
+  return rows * mWidth;
 }
 
 } // namespace iplug::igraphics

@@ -70,14 +70,17 @@ cairo_surface_t* CairoDrawing::ScaledFrame(const IBitmap& bitmap, int frame, int
   const int index = frame - 1;
   const int sx = bitmap.GetFramesAreHorizontal() ? bitmap.W() * index / bitmap.N() * s : 0;
   const int sy = bitmap.GetFramesAreHorizontal() ? 0 : bitmap.H() * index / bitmap.N() * s;
-  const int sw = std::min(bitmap.FW() * s, bitmap.GetAPIBitmap()->PixelWidth() - sx);
-  const int sh = std::min(bitmap.FH() * s, bitmap.GetAPIBitmap()->PixelHeight() - sy);
+  APIBitmap& image = *bitmap.GetImage();
+  const int sw = std::min(bitmap.FW() * s, image.PixelWidth() - sx);
+  const int sh = std::min(bitmap.FH() * s, image.PixelHeight() - sy);
   if (sw <= 0 || sh <= 0) return nullptr;
 
-  // A sub-surface of exactly this frame, padded at its edges, so scaling never reads a row of
-  // the neighbouring frame.
+  // Only the rows down to this frame need decoding (all of them for a horizontal strip). A
+  // sub-surface of exactly this frame, padded at its edges, so scaling never reads a row of the
+  // neighbouring frame.
+  image.EnsureRows(sy + sh);
   cairo_surface_t* sub =
-      cairo_surface_create_for_rectangle(bitmap.GetAPIBitmap()->GetSurface(), sx, sy, sw, sh);
+      cairo_surface_create_for_rectangle(image.GetSurfaceAsDecoded(), sx, sy, sw, sh);
   cairo_surface_t* scaled = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, dw, dh);
   cairo_t* cr = cairo_create(scaled);
   cairo_scale(cr, static_cast<double>(dw) / sw, static_cast<double>(dh) / sh);
