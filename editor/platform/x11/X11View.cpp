@@ -12,9 +12,20 @@
 #include "X11Resources.h"
 #include "X11ViewImpl.h"
 
+// The leak checker's interface: defined only in sanitizer builds, null otherwise.
+extern "C" void __lsan_ignore_object(const void* p) __attribute__((weak));
+
 namespace iplug::igraphics {
 
 namespace {
+
+// Gives up an object on purpose, telling the leak checker (where there is one) that it and what
+// it holds are left behind knowingly.
+template <class T>
+void LeaveBehind(std::unique_ptr<T>& object) {
+  if (__lsan_ignore_object && object) __lsan_ignore_object(object.get());
+  (void)object.release();
+}
 
 constexpr int kRunWaitMs = 1000;        // Run()'s wait per step; the timers cut it shorter
 constexpr int kMaxWindowPixels = 16384; // per side; bounds the surface for absurd sizes
@@ -66,8 +77,8 @@ X11View::Impl::~Impl() {
   if (trap.ConnectionLost()) {
     // Cairo would wait forever to flush its surface to a dead connection: the surface is left
     // behind, a small leak on a rare event that ends the editor anyway.
-    (void)canvas.release();
-    (void)cursors.release();
+    LeaveBehind(canvas);
+    LeaveBehind(cursors);
   }
   canvas.reset();
   cursors.reset();
