@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <numbers>
 
 #include "VELM.h"
 
@@ -18,7 +19,7 @@ constexpr double kSampleRate = 48000.0; // Hz
 constexpr double kToneHz = 440.0;
 constexpr double kToneAmplitude = 0.25;
 constexpr double kLoudAmplitude = 1.0;
-constexpr double kTwoPi = 6.283185307179586;
+constexpr double kTwoPi = 2.0 * std::numbers::pi;
 
 // Amount values the gliding case alternates between, block by block: the drive smoother
 // (time constant 38 frames) is still moving at the end of every 512-frame block.

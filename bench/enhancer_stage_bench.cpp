@@ -3,6 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <numbers>
 #include <vector>
 
 #include "EnhancerStage.h"
@@ -15,7 +16,7 @@ constexpr double kDrive = 0.5;          // stage drive control, 0 .. 0.952
 constexpr double kArea = 0.6;           // stage second control, 0..1
 constexpr double kToneHz = 440.0;
 constexpr double kToneAmplitude = 0.25;
-constexpr double kTwoPi = 6.283185307179586;
+constexpr double kTwoPi = 2.0 * std::numbers::pi;
 
 void BM_EnhancerStageProcess(benchmark::State& state) {
   std::vector<double> input(kSamples);

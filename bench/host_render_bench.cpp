@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <memory>
+#include <numbers>
 #include <string>
 #include <vector>
 
@@ -19,7 +20,7 @@ constexpr int kBlockFrames = 512;
 constexpr double kSampleRate = 48000.0; // Hz
 constexpr double kToneHz = 440.0;
 constexpr double kToneAmplitude = 0.25;
-constexpr double kTwoPi = 6.283185307179586;
+constexpr double kTwoPi = 2.0 * std::numbers::pi;
 // Settings of both sides, in plain values: Amount, Area, Mix, Volume, Bypass.
 constexpr double kSettings[] = {5.0, 60.0, 100.0, 0.0, 1.0};
 constexpr const char* kSettingTexts[] = {"5", "60", "100", "0", "1"};

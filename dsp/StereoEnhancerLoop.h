@@ -164,7 +164,7 @@ template <class Ops>
 inline void OutputLanes(const StereoEnhancerScratch& sc, const double* y, int i, const double* x,
                         double* out) {
   using V = typename Ops::V;
-  const V sign = Ops::Splat(-0.0);
+  const V sign = Ops::Splat(vector_tanh::kSignBit);
   const V weight = Ops::Splat(enhancer::kNonlinearWeight);
   const V input = Ops::Load(x);
   const V offset = Ops::Load(sc.offset + i);

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <mutex>
+#include <numbers>
 
 namespace {
 
@@ -11,7 +12,7 @@ constexpr double kDbToExp = 0.1151292546497;
 constexpr double kAmountDivisor = 10.5;
 constexpr double kPercent = 100.0;
 // The drive smoother's time constant is 0.005 / (2 pi) seconds at every rate.
-constexpr double kTwoPi = 6.283185307179586;
+constexpr double kTwoPi = 2.0 * std::numbers::pi;
 constexpr double kSmoothSeconds = 0.005;
 
 } // namespace

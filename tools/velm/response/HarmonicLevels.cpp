@@ -2,13 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 #include <utility>
 
 namespace velmtool {
 
 namespace {
 
-constexpr double kTwoPi = 6.283185307179586;
+constexpr double kTwoPi = 2.0 * std::numbers::pi;
 constexpr double kStartPhase = 0.7853981633974483; // as the gain measurement
 // Columns: DC, then sine and cosine of each harmonic 1..kMaxHarmonic.
 constexpr int kMaxColumns = 1 + 2 * kMaxHarmonic;
@@ -67,12 +68,7 @@ HarmonicLevels MeasureHarmonics(const MonoRenderer& render, double sampleRate, d
     ++nFitted;
   const int nColumns = 1 + 2 * nFitted;
 
-  const long long settleFrames = std::max<long long>(
-      settings.minSettleFrames, std::llround(settings.settleSeconds * sampleRate));
-  const double periods = std::max(1.0, std::ceil(settings.measureSeconds * freqHz));
-  const long long measureFrames =
-      std::max<long long>(1, std::llround(periods * sampleRate / freqHz));
-  const long long totalFrames = settleFrames + measureFrames;
+  const auto [settleFrames, totalFrames] = ToneSpanFor(settings, sampleRate, freqHz);
 
   LinearFit fit(nColumns);
   std::vector<double> in(settings.blockFrames), out(settings.blockFrames);

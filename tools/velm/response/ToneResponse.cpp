@@ -2,13 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 #include <vector>
 
 namespace velmtool {
 
 namespace {
 
-constexpr double kTwoPi = 6.283185307179586;
+constexpr double kTwoPi = 2.0 * std::numbers::pi;
 // The tone starts at 45 degrees, so it has samples even exactly at the Nyquist frequency,
 // where sin(pi n) vanishes.
 constexpr double kStartPhase = 0.7853981633974483;
@@ -42,15 +43,19 @@ private:
 
 } // namespace
 
-double MeasureToneGain(const MonoRenderer& render, double sampleRate, double freqHz,
-                       const ToneSettings& settings) {
-  const double omega = kTwoPi * freqHz / sampleRate; // radians per frame
+ToneSpan ToneSpanFor(const ToneSettings& settings, double sampleRate, double freqHz) {
   const long long settleFrames = std::max<long long>(
       settings.minSettleFrames, std::llround(settings.settleSeconds * sampleRate));
   const double periods = std::max(1.0, std::ceil(settings.measureSeconds * freqHz));
   const long long measureFrames =
       std::max<long long>(1, std::llround(periods * sampleRate / freqHz));
-  const long long totalFrames = settleFrames + measureFrames;
+  return {settleFrames, settleFrames + measureFrames};
+}
+
+double MeasureToneGain(const MonoRenderer& render, double sampleRate, double freqHz,
+                       const ToneSettings& settings) {
+  const double omega = kTwoPi * freqHz / sampleRate; // radians per frame
+  const auto [settleFrames, totalFrames] = ToneSpanFor(settings, sampleRate, freqHz);
 
   SinusoidFit inputFit, outputFit;
   std::vector<double> in(settings.blockFrames), out(settings.blockFrames);

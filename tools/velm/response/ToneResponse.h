@@ -22,6 +22,13 @@ struct ToneSettings {
   int blockFrames = 512;
 };
 
+/** The frames a measurement at `freqHz` runs: settling first, then whole periods to fit. */
+struct ToneSpan {
+  long long settleFrames;
+  long long totalFrames;
+};
+ToneSpan ToneSpanFor(const ToneSettings& settings, double sampleRate, double freqHz);
+
 /**
  * Gain (linear) of `render` at `freqHz`, 0 < freqHz <= sampleRate / 2, for a renderer that has
  * just been set up. Runs settle + measure frames through it.
