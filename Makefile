@@ -57,7 +57,7 @@ asan:
 	LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp:print_suppressions=0 $(MAKE) test BUILD=build-asan CMAKE_FLAGS="$(CLANG) -DVELM_SANITIZE=address,undefined -DCMAKE_BUILD_TYPE=Debug -DVELM_BUILD_BENCH=OFF"
 
 # Only the threaded test programs (label "threads") are built and run under ThreadSanitizer.
-TSAN_TARGETS = velm_core_thread_tests velm_host_thread_tests
+TSAN_TARGETS = velm_core_thread_tests velm_aax_thread_tests
 
 tsan:
 	$(MAKE) configure BUILD=build-tsan CMAKE_FLAGS="-DVELM_SANITIZE=thread -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELM_BUILD_BENCH=OFF"
