@@ -9,7 +9,7 @@
 
 #include "EditorRig.h"
 #include "drawing/CairoDrawing.h"
-#include "drawing/Stb.h"
+#include "StbImage.h"
 
 namespace velmtest {
 namespace {

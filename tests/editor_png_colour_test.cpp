@@ -12,7 +12,7 @@
 
 #include "EditorRig.h"
 #include "drawing/APIBitmap.h"
-#include "drawing/Stb.h"
+#include "StbImage.h"
 
 namespace velmtest {
 namespace {

@@ -9,7 +9,7 @@
 #include "ParamInit.h"
 #include "ResourceLookup.h"
 #include "VELM.h"
-#include "drawing/Stb.h"
+#include "StbImage.h"
 
 namespace velmtest {
 

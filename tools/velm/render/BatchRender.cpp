@@ -6,6 +6,7 @@
 #include <mutex>
 #include <thread>
 
+#include "OutputFile.h"
 #include "ProgressMeter.h"
 
 namespace velmtool {
@@ -18,7 +19,8 @@ struct BatchFile {
   std::string refusal; // why the file is not rendered at all, or empty
 };
 
-// Outputs that exist, and two inputs that would write the same output, are refused up front.
+// Outputs that are inputs, outputs that exist, and two inputs that would write the same output
+// are refused up front. An output that appears later is kept when the file is committed.
 std::vector<BatchFile> PlanFiles(const std::vector<std::string>& inputs,
                                  const BatchSettings& batch) {
   std::vector<BatchFile> files;
@@ -27,10 +29,13 @@ std::vector<BatchFile> PlanFiles(const std::vector<std::string>& inputs,
     BatchFile file{in, BatchOutputPath(in, batch), {}};
     std::error_code ec;
     const auto [found, isNew] = firstInputOf.emplace(file.outPath, in);
+    std::string sameAsInput;
     if (!isNew)
       file.refusal = "'" + in + "': its output '" + file.outPath + "' is also the output of '" +
                      found->second + "'; not rendered";
-    else if (!batch.force && std::filesystem::exists(file.outPath, ec))
+    else if (!CheckOutputsDistinct(inputs, {file.outPath}, sameAsInput))
+      file.refusal = sameAsInput;
+    else if (!batch.force && std::filesystem::exists(std::filesystem::symlink_status(file.outPath, ec)))
       file.refusal = "'" + file.outPath + "' exists; not replaced (--force replaces it)";
     files.push_back(file);
   }
@@ -48,6 +53,8 @@ int RenderBatch(const RenderSettings& settings, const BatchSettings& batch,
                 const std::vector<std::string>& inputs, ProgressMeter& progress,
                 std::vector<uint8_t>& state) {
   const std::vector<BatchFile> files = PlanFiles(inputs, batch);
+  RenderSettings fileSettings = settings;
+  fileSettings.existing = batch.force ? Existing::kReplace : Existing::kKeep;
   std::atomic<size_t> next{0};
   std::atomic<int> nFailed{0};
   std::atomic_flag warned = ATOMIC_FLAG_INIT;
@@ -61,7 +68,7 @@ int RenderBatch(const RenderSettings& settings, const BatchSettings& batch,
       RenderResult result;
       // The parameter options warn once for the whole batch, not once per file.
       const bool ok =
-          error.empty() && RenderFile(settings, file.inPath, file.outPath, batch.container,
+          error.empty() && RenderFile(fileSettings, file.inPath, file.outPath, batch.container,
                                       !warned.test_and_set(), &progress, result, error);
       if (!ok) {
         ++nFailed;

@@ -146,6 +146,12 @@ std::string CurveLabel(const ResponseSession& session, int curve) {
   return swept < 0 ? CommonSettings(session) : DescribeParam(swept, session.Values(curve)[swept]);
 }
 
+// A computed frequency, rounded to what a reader cares about (0.01 Hz), not its last bits.
+std::string FormatHz(double hz) {
+  constexpr double kHundredths = 100.0;
+  return FormatNumber(std::round(hz * kHundredths) / kHundredths);
+}
+
 std::string RateText(double sampleRate) {
   return FormatNumber(sampleRate / 1000.0) + " kHz";
 }
@@ -162,14 +168,15 @@ int ColumnWidth(const ResponseSession& session) {
   return session.SweepOf().paramIdx < 0 ? 10 : 14;
 }
 
-bool SavePlot(PlotCanvas& canvas, const std::string& path, int nCurves, std::string& error) {
-  if (!canvas.Save(path, error)) return false;
-  std::printf("wrote %s (%d %s)\n", path.c_str(), nCurves, nCurves == 1 ? "setting" : "settings");
+bool SavePlot(PlotCanvas& canvas, OutputFile& file, int nCurves, std::string& error) {
+  if (!canvas.Save(file, error)) return false;
+  std::printf("wrote %s (%d %s)\n", file.Path().c_str(), nCurves,
+              nCurves == 1 ? "setting" : "settings");
   return true;
 }
 
 bool RunResponse(const ResponseArgs& args, const ResponseRequest& request, ResponseSession& session,
-                 std::string& error) {
+                 OutputFile& plotFile, std::string& error) {
   const double maxChartHz = std::min(kChartMaxHz, request.sampleRate / 2);
   std::vector<double> chartFreqs;
   if (!args.plotPath.empty()) {
@@ -220,11 +227,11 @@ bool RunResponse(const ResponseArgs& args, const ResponseRequest& request, Respo
   }
   PlotCanvas canvas(request.plotType, request.width, request.height);
   DrawResponseChart(canvas, chart);
-  return SavePlot(canvas, args.plotPath, session.NCurves(), error);
+  return SavePlot(canvas, plotFile, session.NCurves(), error);
 }
 
 bool RunHarmonics(const ResponseArgs& args, const ResponseRequest& request,
-                  ResponseSession& session, std::string& error) {
+                  ResponseSession& session, OutputFile& plotFile, std::string& error) {
   const double amplitude = std::pow(10.0, request.levelDbfs / 20.0);
   std::vector<HarmonicLevels> levels;
   if (!session.MeasureHarmonicLevels(request.toneHz, amplitude, levels, error)) return false;
@@ -241,7 +248,7 @@ bool RunHarmonics(const ResponseArgs& args, const ResponseRequest& request,
   for (int c = 0; c < session.NCurves(); ++c)
     chart.series.push_back({CurveLabel(session, c), {}});
   for (int h = 2; h <= kMaxHarmonic; ++h) {
-    std::printf("%14s", (HarmonicName(h) + " " + FormatNumber(h * request.toneHz) + " Hz").c_str());
+    std::printf("%14s", (HarmonicName(h) + " " + FormatHz(h * request.toneHz) + " Hz").c_str());
     for (int c = 0; c < session.NCurves(); ++c) {
       const double level = levels[c].harmonics[h - 2];
       const double dbc = level < 0.0 ? NAN : GainToDb(level / levels[c].fundamental);
@@ -259,7 +266,7 @@ bool RunHarmonics(const ResponseArgs& args, const ResponseRequest& request,
   if (session.SweepOf().paramIdx >= 0) chart.subtitle += " \u00b7 " + CommonSettings(session);
   PlotCanvas canvas(request.plotType, request.width, request.height);
   DrawHarmonicChart(canvas, chart);
-  return SavePlot(canvas, args.plotPath, session.NCurves(), error);
+  return SavePlot(canvas, plotFile, session.NCurves(), error);
 }
 
 } // namespace
@@ -298,10 +305,15 @@ void SetUpResponse(CLI::App& app) {
     std::string error;
     ResponseRequest request;
     if (!ParseArgs(*args, request, error)) return Fail(error, kExitUsage);
+    WarnAboutSweepRange(request.sweep);
+    // The plot's path is checked before anything is measured.
+    OutputFile plotFile;
+    if (!args->plotPath.empty() && !plotFile.Open(args->plotPath, error, "the plot"))
+      return Fail(error);
     ResponseSession session(args->params, args->modulePath, request.sampleRate, request.sweep);
     if (!session.Prepare(error)) return Fail(error);
-    const bool ok = args->harmonics ? RunHarmonics(*args, request, session, error)
-                                    : RunResponse(*args, request, session, error);
+    const bool ok = args->harmonics ? RunHarmonics(*args, request, session, plotFile, error)
+                                    : RunResponse(*args, request, session, plotFile, error);
     if (!ok) Fail(error);
   });
 }
