@@ -56,8 +56,9 @@ bench: build
 asan:
 	LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp:print_suppressions=0 $(MAKE) test BUILD=build-asan CMAKE_FLAGS="$(CLANG) -DVELM_SANITIZE=address,undefined -DCMAKE_BUILD_TYPE=Debug -DVELM_BUILD_BENCH=OFF"
 
-# Only the threaded test programs (label "threads") are built and run under ThreadSanitizer.
-TSAN_TARGETS = velm_core_thread_tests velm_host_thread_tests
+# Only the threaded test programs (label "threads") are built and run under ThreadSanitizer; the
+# velm program itself is one of their dependencies, so a batch render runs under it too.
+TSAN_TARGETS = velm_core_thread_tests velm_host_thread_tests velm_cli_thread_tests
 
 tsan:
 	$(MAKE) configure BUILD=build-tsan CMAKE_FLAGS="-DVELM_SANITIZE=thread -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELM_BUILD_BENCH=OFF"
