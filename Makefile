@@ -10,13 +10,16 @@ CMAKE_FLAGS ?=
 LAUNCHER := $(if $(shell command -v ccache),-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
 export CCACHE_BASEDIR := $(CURDIR)
 CLANG := -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
-# Tests that drive real X servers and real hosts get a second run when the first fails on a
-# busy machine; a fault that fails twice still fails the suite.
+# Tests that drive real X servers and real hosts (labels x11, lv2, host) get a second run when the
+# first fails on a busy machine; a fault that fails twice still fails the suite. Every other test
+# runs once: a failure there is a fault, not the machine.
+RETRIED_LABELS := x11|lv2|host
 RETRY := --repeat until-pass:2
+CTEST = ctest --test-dir $(BUILD) --output-on-failure -j$(JOBS)
 
 FUZZ_SECONDS ?= 60
 
-.PHONY: all deps configure build demo test bench asan tsan fuzz format clean install-lv2
+.PHONY: all deps configure build demo test bench asan tsan fuzz tidy format clean install-lv2
 
 all: build
 
@@ -32,7 +35,10 @@ build: configure
 	cmake --build $(BUILD) -j$(JOBS)
 
 test: build
-	ctest --test-dir $(BUILD) --output-on-failure -j$(JOBS) $(RETRY)
+	@once=0; retried=0; \
+	$(CTEST) -LE '$(RETRIED_LABELS)' || once=$$?; \
+	$(CTEST) -L '$(RETRIED_LABELS)' $(RETRY) || retried=$$?; \
+	test $$once -eq 0 -a $$retried -eq 0
 
 # The LV2 bundle into ~/.lv2, or $(DESTDIR)$(PREFIX)/lib/lv2 when PREFIX is given.
 LV2_INSTALL_DIR = $(if $(PREFIX),$(DESTDIR)$(PREFIX)/lib/lv2,$(if $(DESTDIR),$(DESTDIR)$(HOME)/.lv2,$(HOME)/.lv2))
@@ -70,8 +76,17 @@ fuzz:
 	cmake --build build-fuzz -j$(JOBS) --target velm_fuzz_targets
 	bash scripts/fuzz.sh build-fuzz $(FUZZ_SECONDS)
 
+# clang-tidy (.clang-tidy: bug-prone and performance checks, warnings as errors) over the
+# project's own sources, from a clang configuration's compile_commands.json (configured only:
+# no header is generated, so nothing needs building first).
+TIDY_SOURCES := '^$(CURDIR)/(dsp|framework|editor|plugin|formats|resources|tools|bench|tests)/'
+
+tidy:
+	$(MAKE) configure BUILD=build-tidy CMAKE_FLAGS="$(CLANG) -DCMAKE_EXPORT_COMPILE_COMMANDS=ON -DVELM_FUZZ=OFF"
+	run-clang-tidy -p build-tidy -j$(JOBS) -quiet $(TIDY_SOURCES)
+
 format:
 	git ls-files '*.cpp' '*.h' | xargs clang-format -i
 
 clean:
-	rm -rf build build-asan build-tsan build-fuzz out
+	rm -rf build build-asan build-tsan build-fuzz build-tidy out

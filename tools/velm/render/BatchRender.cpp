@@ -11,18 +11,7 @@
 
 namespace velmtool {
 
-namespace {
-
-struct BatchFile {
-  std::string inPath;
-  std::string outPath;
-  std::string refusal; // why the file is not rendered at all, or empty
-};
-
-// Outputs that are inputs, outputs that exist, and two inputs that would write the same output
-// are refused up front. An output that appears later is kept when the file is committed.
-std::vector<BatchFile> PlanFiles(const std::vector<std::string>& inputs,
-                                 const BatchSettings& batch) {
+std::vector<BatchFile> PlanBatch(const std::vector<std::string>& inputs, const BatchSettings& batch) {
   std::vector<BatchFile> files;
   std::map<std::string, std::string> firstInputOf; // output path -> input
   for (const std::string& in : inputs) {
@@ -42,8 +31,6 @@ std::vector<BatchFile> PlanFiles(const std::vector<std::string>& inputs,
   return files;
 }
 
-} // namespace
-
 std::string BatchOutputPath(const std::string& inPath, const BatchSettings& batch) {
   const std::filesystem::path name = std::filesystem::path(inPath).filename().replace_extension();
   return (std::filesystem::path(batch.outDir) / name).string() + "." + ExtensionOf(batch.container);
@@ -52,7 +39,7 @@ std::string BatchOutputPath(const std::string& inPath, const BatchSettings& batc
 int RenderBatch(const RenderSettings& settings, const BatchSettings& batch,
                 const std::vector<std::string>& inputs, ProgressMeter& progress,
                 std::vector<uint8_t>& state) {
-  const std::vector<BatchFile> files = PlanFiles(inputs, batch);
+  const std::vector<BatchFile> files = PlanBatch(inputs, batch);
   RenderSettings fileSettings = settings;
   fileSettings.existing = batch.force ? Existing::kReplace : Existing::kKeep;
   std::atomic<size_t> next{0};
