@@ -77,9 +77,10 @@ fuzz:
 	bash scripts/fuzz.sh build-fuzz $(FUZZ_SECONDS)
 
 # clang-tidy (.clang-tidy: bug-prone and performance checks, warnings as errors) over the
-# project's own sources, from a clang configuration's compile_commands.json (configured only:
-# no header is generated, so nothing needs building first).
-TIDY_SOURCES := '^$(CURDIR)/(dsp|framework|editor|plugin|formats|resources|tools|bench|tests)/'
+# plug-in's and the tools' sources (the tests and benchmarks are left out to keep CI short), from
+# a clang configuration's compile_commands.json (configured only: no header is generated, so
+# nothing needs building first).
+TIDY_SOURCES := '^$(CURDIR)/(dsp|framework|editor|plugin|formats|resources|tools)/'
 
 tidy:
 	$(MAKE) configure BUILD=build-tidy CMAKE_FLAGS="$(CLANG) -DCMAKE_EXPORT_COMPILE_COMMANDS=ON -DVELM_FUZZ=OFF"

@@ -8,8 +8,8 @@
 #include <memory>
 
 #include "EditorRig.h"
-#include "drawing/CairoDrawing.h"
 #include "StbImage.h"
+#include "drawing/CairoDrawing.h"
 
 namespace velmtest {
 namespace {

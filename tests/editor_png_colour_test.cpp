@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "EditorRig.h"
-#include "drawing/APIBitmap.h"
 #include "StbImage.h"
+#include "drawing/APIBitmap.h"
 
 namespace velmtest {
 namespace {

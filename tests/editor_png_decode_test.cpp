@@ -14,11 +14,11 @@
 #include <vector>
 
 #include "EditorRig.h"
+#include "StbImage.h"
 #include "VELMLayout.h"
 #include "VELMParams.h"
 #include "controls/IBKnobControl.h"
 #include "drawing/CairoDrawing.h"
-#include "StbImage.h"
 
 namespace velmtest {
 namespace {

@@ -7,8 +7,8 @@
 #include <bit>
 #include <cstring>
 #include <limits>
-#include <memory>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 

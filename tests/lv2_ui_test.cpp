@@ -196,9 +196,9 @@ TEST_F(Lv2Editor, AnotherPluginsURIGetsNoEditor) {
   for (const char* uri : {"http://example.org/other#stereo", "http://orvalen.example/plugins/velm",
                           "http://orvalen.example/plugins/velm#ui", ""}) {
     LV2UI_Widget widget = nullptr;
-    EXPECT_EQ(descriptor->instantiate(descriptor, uri, VELM_LV2_BUNDLE, write, &log, &widget,
-                                      features),
-              nullptr)
+    EXPECT_EQ(
+        descriptor->instantiate(descriptor, uri, VELM_LV2_BUNDLE, write, &log, &widget, features),
+        nullptr)
         << uri;
   }
 }

@@ -138,10 +138,10 @@ TEST_F(VelmBatch, AnOutputThatAppearsDuringTheRenderIsKept) {
   for (const bool force : {false, true}) {
     SCOPED_TRACE(force ? "--force" : "without --force");
     std::filesystem::remove(outDir + "/live.wav");
-    const std::string script =
-        "'" + std::string(VELM_TOOL_PATH) + "' render --out-dir '" + outDir + "' " +
-        (force ? "--force " : "") + "'" + fifo + "' & exec 3>'" + fifo + "'; printf 'keep me' > '" +
-        outDir + "/live.wav'; cat '" + inputs[0] + "' >&3; exec 3>&-; wait $!";
+    const std::string script = "'" + std::string(VELM_TOOL_PATH) + "' render --out-dir '" + outDir +
+                               "' " + (force ? "--force " : "") + "'" + fifo + "' & exec 3>'" +
+                               fifo + "'; printf 'keep me' > '" + outDir + "/live.wav'; cat '" +
+                               inputs[0] + "' >&3; exec 3>&-; wait $!";
     const ProcessResult run = velmtest::RunProcess("/bin/sh", {"-c", script});
     if (force) {
       EXPECT_EQ(run.exitCode, 0) << run.err;
@@ -221,8 +221,7 @@ TEST_F(VelmBatch, ProgressLineOnlyOnATerminal) {
                                   std::string("velm: '" + outDir + "/loud.wav': ")}) {
     const size_t at = warned.err.find(line);
     ASSERT_NE(at, std::string::npos) << warned.err;
-    EXPECT_TRUE(at == 0 || warned.err[at - 1] == '\n' || warned.err[at - 1] == '\r')
-        << warned.err;
+    EXPECT_TRUE(at == 0 || warned.err[at - 1] == '\n' || warned.err[at - 1] == '\r') << warned.err;
   }
 
   // --quiet on a terminal, and no terminal at all: nothing.

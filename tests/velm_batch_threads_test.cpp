@@ -40,8 +40,8 @@ TEST(VelmThreads, BatchReplacingOutputsFromSeveralJobs) {
   velmtest::TempDir dir;
   const std::string outDir = dir / "out";
   std::filesystem::create_directory(outDir);
-  std::vector<std::string> args{"render", "--out-dir", outDir, "--force", "--jobs", "4",
-                                "--amount", "5"};
+  std::vector<std::string> args{"render", "--out-dir", outDir,     "--force",
+                                "--jobs", "4",         "--amount", "5"};
   for (int f = 0; f < kFiles; ++f) {
     velmtest::AudioData data{44100, 2, SF_FORMAT_WAV | SF_FORMAT_PCM_16, {}};
     for (int i = 0; i < 4000 * (f + 1); ++i)

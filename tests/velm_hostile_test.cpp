@@ -32,18 +32,17 @@
 namespace {
 
 namespace fs = std::filesystem;
-using velmtest::ReadBytes;
-using velmtest::WriteBytes;
 using ::testing::HasSubstr;
 using velmtest::ProcessResult;
+using velmtest::ReadBytes;
 using velmtest::TempDir;
+using velmtest::WriteBytes;
 
 constexpr int kExitFailure = 1;
 constexpr int kExitUsage = 2;
 constexpr int kFrames = 2000;
 constexpr size_t kStateBytes = 40;
 constexpr size_t kMaxNameBytes = 255; // NAME_MAX of the usual Linux file systems
-
 
 velmtest::AudioData Tone(int nFrames = kFrames) {
   velmtest::AudioData data{48000, 1, SF_FORMAT_WAV | SF_FORMAT_FLOAT, {}};
@@ -456,12 +455,14 @@ std::vector<HostileCase> OtherCases() {
        nothingWritten},
       {"response: a sweep of too many values is quoted short",
        nullptr,
-       {"response", "--sweep", "amount=" + [] {
-          std::string values = "0";
-          for (int i = 1; i < 10000; ++i)
-            values += ",1";
-          return values;
-        }()},
+       {"response", "--sweep",
+        "amount=" +
+            [] {
+              std::string values = "0";
+              for (int i = 1; i < 10000; ++i)
+                values += ",1";
+              return values;
+            }()},
        kExitUsage,
        "amount=0,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1...: give 1 to 8 values",
        nothingWritten},
@@ -575,8 +576,8 @@ TEST(VelmHostileFifo, PipesInAndOut) {
   }
   EXPECT_FALSE(fs::exists(scene / "-"));
   // Single-file form from a pipe with the progress line on: no second opening of the input.
-  const std::string command = "cat '" + scene / "in.wav" + "' | '" + velm + "' render - '" +
-                              scene / "term.wav" + "'";
+  const std::string command =
+      "cat '" + scene / "in.wav" + "' | '" + velm + "' render - '" + scene / "term.wav" + "'";
   const ProcessResult shown = velmtest::RunWithTerminalStderr("/bin/sh", {"-c", command});
   EXPECT_EQ(shown.exitCode, 0) << shown.err;
   EXPECT_THAT(shown.err, testing::ContainsRegex("rendered 0:00\\.0 of audio in"));

@@ -20,9 +20,8 @@ namespace {
 constexpr int kBlockFrames = 512;
 constexpr int kMaxChannels = 2;
 constexpr const char* kBits[] = {"", "16", "24", "32f"};
-constexpr velmtool::Container kContainers[] = {velmtool::Container::kWav,
-                                               velmtool::Container::kFlac,
-                                               velmtool::Container::kAiff};
+constexpr velmtool::Container kContainers[] = {
+    velmtool::Container::kWav, velmtool::Container::kFlac, velmtool::Container::kAiff};
 
 void CheckFormatChoice(long long nFrames, int nChannels) {
   for (const velmtool::Container container : kContainers)

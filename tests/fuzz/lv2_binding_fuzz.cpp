@@ -35,10 +35,11 @@ const LV2_Descriptor* gDescriptors[2] = {};
 
 struct UridMap {
   std::map<std::string, LV2_URID> ids;
-  LV2_URID_Map feature{this, [](LV2_URID_Map_Handle h, const char* uri) -> LV2_URID {
-                         auto& ids = static_cast<UridMap*>(h)->ids;
-                         return ids.emplace(uri, static_cast<LV2_URID>(ids.size() + 1)).first->second;
-                       }};
+  LV2_URID_Map feature{
+      this, [](LV2_URID_Map_Handle h, const char* uri) -> LV2_URID {
+        auto& ids = static_cast<UridMap*>(h)->ids;
+        return ids.emplace(uri, static_cast<LV2_URID>(ids.size() + 1)).first->second;
+      }};
   LV2_URID Map(const char* uri) { return feature.map(this, uri); }
 };
 
@@ -92,10 +93,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const uint32_t nChannels = setup % 2 ? 2 : 1;
   UridMap urids;
   int32_t maxBlock = static_cast<int32_t>(in.Value<uint16_t>());
-  LV2_Options_Option options[] = {
-      {LV2_OPTIONS_INSTANCE, 0, urids.Map(LV2_BUF_SIZE__maxBlockLength), sizeof(int32_t),
-       urids.Map(LV2_ATOM__Int), &maxBlock},
-      {LV2_OPTIONS_INSTANCE, 0, 0, 0, 0, nullptr}};
+  LV2_Options_Option options[] = {{LV2_OPTIONS_INSTANCE, 0, urids.Map(LV2_BUF_SIZE__maxBlockLength),
+                                   sizeof(int32_t), urids.Map(LV2_ATOM__Int), &maxBlock},
+                                  {LV2_OPTIONS_INSTANCE, 0, 0, 0, 0, nullptr}};
   LV2_Feature mapFeature{LV2_URID__map, &urids.feature};
   LV2_Feature optionsFeature{LV2_OPTIONS__options, options};
   const LV2_Feature* withMap[] = {&mapFeature, (setup & 4) ? &optionsFeature : nullptr, nullptr};
@@ -154,8 +154,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     case 3: { // a save: the whole chunk or nothing
       Stored saved;
-      const LV2_State_Store_Function store = [](LV2_State_Handle h, uint32_t key,
-                                                const void* value, size_t size, uint32_t type,
+      const LV2_State_Store_Function store = [](LV2_State_Handle h, uint32_t key, const void* value,
+                                                size_t size, uint32_t type,
                                                 uint32_t) -> LV2_State_Status {
         auto* s = static_cast<Stored*>(h);
         s->key = key;
@@ -175,7 +175,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       void* where = port < kControlPorts ? static_cast<void*>(&controls[port])
                                          : static_cast<void*>(audio[port - kControlPorts].data());
       // An output stays connected: the finiteness check reads it.
-      if (connect || port < kControlPorts + nChannels) d->connect_port(plug, port, connect ? where : nullptr);
+      if (connect || port < kControlPorts + nChannels)
+        d->connect_port(plug, port, connect ? where : nullptr);
       break;
     }
     case 5: // a host stopping and starting the plug-in

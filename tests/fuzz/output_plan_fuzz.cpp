@@ -25,8 +25,8 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr size_t kMaxLines = 16;
-constexpr velmtool::Container kContainers[] = {velmtool::Container::kWav, velmtool::Container::kFlac,
-                                     velmtool::Container::kAiff};
+constexpr velmtool::Container kContainers[] = {
+    velmtool::Container::kWav, velmtool::Container::kFlac, velmtool::Container::kAiff};
 
 const std::string& Scratch() {
   static const std::string dir = [] {

@@ -8,8 +8,8 @@
 #include "IControl.h"
 #include "ParamInit.h"
 #include "ResourceLookup.h"
-#include "VELM.h"
 #include "StbImage.h"
+#include "VELM.h"
 
 namespace velmtest {
 

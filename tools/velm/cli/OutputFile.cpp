@@ -65,7 +65,8 @@ OutputFile::~OutputFile() {
 }
 
 std::string OutputFile::CannotWrite() const {
-  return "cannot write " + mWhat + (mToStdout ? "to the standard output" : "'" + mPath + "'") + ": ";
+  return "cannot write " + mWhat + (mToStdout ? "to the standard output" : "'" + mPath + "'") +
+         ": ";
 }
 
 std::string OutputFile::Reason(int error) const {
@@ -129,8 +130,9 @@ bool OutputFile::Open(const std::string& path, std::string& error, const std::st
   }
   struct stat link {};
   if (lstat(path.c_str(), &link) == 0 && S_ISLNK(link.st_mode)) {
-    error = existing == Existing::kKeep ? "'" + path + "' exists; not replaced (--force replaces it)"
-                                        : CannotWrite() + "it is a symbolic link to a missing file";
+    error = existing == Existing::kKeep
+                ? "'" + path + "' exists; not replaced (--force replaces it)"
+                : CannotWrite() + "it is a symbolic link to a missing file";
     return false;
   }
   mKind = Kind::Create;
@@ -203,7 +205,8 @@ bool OutputFile::CommitNew(std::string& error) {
   if (mTempName.empty()) {
     linked = LinkUnnamed(mTarget);
   } else {
-    linked = renameat2(AT_FDCWD, mTempName.c_str(), AT_FDCWD, mTarget.c_str(), RENAME_NOREPLACE) == 0;
+    linked =
+        renameat2(AT_FDCWD, mTempName.c_str(), AT_FDCWD, mTarget.c_str(), RENAME_NOREPLACE) == 0;
     if (!linked && errno == EINVAL) { // no such rename here: a second name, then the first goes
       linked = link(mTempName.c_str(), mTarget.c_str()) == 0;
       if (linked) unlink(mTempName.c_str());

@@ -20,7 +20,8 @@ struct WatchedFile {
   std::atomic<bool> active{true};
   WatchedFile* next = nullptr;
 };
-static_assert(std::atomic<bool>::is_always_lock_free && std::atomic<WatchedFile*>::is_always_lock_free,
+static_assert(std::atomic<bool>::is_always_lock_free &&
+                  std::atomic<WatchedFile*>::is_always_lock_free,
               "the stop handler reads these atomics");
 
 std::atomic<WatchedFile*> gWatchedHead{nullptr};

@@ -189,7 +189,9 @@ Json ComponentJson(const hostkit::ModuleComponent& c) {
                           {"value", value},
                           {"text", PropertyValueText(id, value)}});
   }
-  return {{"fields", fields}, {"properties", properties}, {"processProcedure", c.processProc}};
+  return {{"fields", fields},
+          {"properties", properties},
+          {"processProcedure", static_cast<bool>(c.processProc)}};
 }
 
 Json EffectJson(const hostkit::ModuleEffect& e) {

@@ -1,6 +1,8 @@
 #include "PicturePng.h"
 
 #include <cairo.h>
+#include <cstddef>
+#include <cstdint>
 
 namespace velmtool {
 
@@ -19,7 +21,9 @@ cairo_status_t AppendBytes(void* closure, const unsigned char* data, unsigned in
 uint32_t Premultiplied(uint32_t argb) {
   const uint32_t alpha = argb >> 24;
   if (alpha == kByteMax) return argb;
-  const auto scale = [alpha](uint32_t channel) { return (channel * alpha + kByteMax / 2) / kByteMax; };
+  const auto scale = [alpha](uint32_t channel) {
+    return (channel * alpha + kByteMax / 2) / kByteMax;
+  };
   return (alpha << 24) | (scale((argb >> 16) & 0xFF) << 16) | (scale((argb >> 8) & 0xFF) << 8) |
          scale(argb & 0xFF);
 }
@@ -46,7 +50,8 @@ bool EncodePng(const std::vector<uint32_t>& pixels, int widthPx, int heightPx,
   }
   cairo_surface_mark_dirty(surface);
   png.clear();
-  const bool ok = cairo_surface_write_to_png_stream(surface, AppendBytes, &png) == CAIRO_STATUS_SUCCESS;
+  const bool ok =
+      cairo_surface_write_to_png_stream(surface, AppendBytes, &png) == CAIRO_STATUS_SUCCESS;
   cairo_surface_destroy(surface);
   return ok;
 }

@@ -45,6 +45,10 @@ bool AudioFileReader::Open(const std::string& path, std::string& error) {
   SF_INFO info{};
   struct stat st {};
   if (fromStdin) {
+    if (isatty(STDIN_FILENO) == 1) {
+      error = "the standard input is a terminal: pipe the audio in (... | velm render - OUT)";
+      return false;
+    }
     mFile = sf_open_fd(STDIN_FILENO, SFM_READ, &info, SF_FALSE);
     fstat(STDIN_FILENO, &st);
   } else {
@@ -71,8 +75,8 @@ bool AudioFileReader::Open(const std::string& path, std::string& error) {
   // header none (SF_COUNT_MAX): only the audio read tells then.
   mLengthKnown = S_ISREG(st.st_mode) && mNFrames > 0 && mNFrames != SF_COUNT_MAX;
   const int major = info.format & SF_FORMAT_TYPEMASK;
-  mLengthMeasured = mLengthKnown && major != SF_FORMAT_FLAC && major != SF_FORMAT_OGG &&
-                    major != SF_FORMAT_MPEG;
+  mLengthMeasured =
+      mLengthKnown && major != SF_FORMAT_FLAC && major != SF_FORMAT_OGG && major != SF_FORMAT_MPEG;
   if (mNChannels < 1 || mNChannels > kMaxChannels) {
     error = mName + " has " + std::to_string(mNChannels) +
             " channels; only mono and stereo files can be processed";

@@ -76,7 +76,8 @@ public:
   AudioFileWriter(const AudioFileWriter&) = delete;
   AudioFileWriter& operator=(const AudioFileWriter&) = delete;
 
-  /** Checks `path` (OutputFile, "-" the standard output) and starts a file for audio in `format`. */
+  /** Checks `path` (OutputFile, "-" the standard output) and starts a file for audio in `format`.
+   */
   bool Open(const std::string& path, int sampleRate, int nChannels, const OutputFormat& format,
             Existing existing, std::string& error);
   /** Appends nFrames interleaved frames. */

@@ -4,14 +4,42 @@
 #include <filesystem>
 #include <map>
 #include <mutex>
+#include <set>
 #include <thread>
+#include <utility>
+
+#include <sys/stat.h>
 
 #include "OutputFile.h"
 #include "ProgressMeter.h"
 
 namespace velmtool {
 
-std::vector<BatchFile> PlanBatch(const std::vector<std::string>& inputs, const BatchSettings& batch) {
+namespace {
+
+using FileId = std::pair<dev_t, ino_t>;
+
+bool IdOf(const std::string& path, FileId& id) {
+  struct stat st {};
+  if (stat(path.c_str(), &st) != 0) return false;
+  id = {st.st_dev, st.st_ino};
+  return true;
+}
+
+} // namespace
+
+std::vector<BatchFile> PlanBatch(const std::vector<std::string>& inputs,
+                                 const BatchSettings& batch) {
+  // The inputs, found once: an output is compared with them by identity (hard links too), and by
+  // name where there is no file.
+  std::set<FileId> inputIds;
+  std::set<std::filesystem::path> inputNames;
+  for (const std::string& in : inputs) {
+    if (in == kStdioPath) continue;
+    std::error_code ec;
+    if (FileId id; IdOf(in, id)) inputIds.insert(id);
+    inputNames.insert(std::filesystem::weakly_canonical(in, ec));
+  }
   std::vector<BatchFile> files;
   std::map<std::string, std::string> firstInputOf; // output path -> input
   for (const std::string& in : inputs) {
@@ -22,9 +50,14 @@ std::vector<BatchFile> PlanBatch(const std::vector<std::string>& inputs, const B
     if (!isNew)
       file.refusal = "'" + in + "': its output '" + file.outPath + "' is also the output of '" +
                      found->second + "'; not rendered";
-    else if (!CheckOutputsDistinct(inputs, {file.outPath}, sameAsInput))
+    else if (FileId id;
+             (IdOf(file.outPath, id)
+                  ? inputIds.count(id) > 0
+                  : inputNames.count(std::filesystem::weakly_canonical(file.outPath, ec)) > 0) &&
+             !CheckOutputsDistinct(inputs, {file.outPath}, sameAsInput))
       file.refusal = sameAsInput;
-    else if (!batch.force && std::filesystem::exists(std::filesystem::symlink_status(file.outPath, ec)))
+    else if (!batch.force &&
+             std::filesystem::exists(std::filesystem::symlink_status(file.outPath, ec)))
       file.refusal = "'" + file.outPath + "' exists; not replaced (--force replaces it)";
     files.push_back(file);
   }

@@ -31,7 +31,8 @@ struct BatchFile {
  * --force) and every input after the first that would write the same output are refused. An
  * output that appears later is kept when the file is committed.
  */
-std::vector<BatchFile> PlanBatch(const std::vector<std::string>& inputs, const BatchSettings& batch);
+std::vector<BatchFile> PlanBatch(const std::vector<std::string>& inputs,
+                                 const BatchSettings& batch);
 
 /**
  * Renders every input. Prints one line per failed file through `progress` and returns the number

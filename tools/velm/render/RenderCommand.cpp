@@ -126,7 +126,8 @@ bool ParseArgs(const RenderArgs& args, RenderSettings& settings, BatchSettings& 
     if (toStdout ? !ContainerForExtension(args.formatText.empty() ? "wav" : args.formatText,
                                           probe.container)
                  : !ContainerForPath(args.files[1], probe.container, error)) {
-      if (toStdout) error = "--format: '" + args.formatText + "' is not one of " + kOutputExtensions;
+      if (toStdout)
+        error = "--format: '" + args.formatText + "' is not one of " + kOutputExtensions;
       return false;
     }
     settings.container = probe.container;
@@ -199,14 +200,15 @@ void RunBatch(const RenderArgs& args, const RenderSettings& settings, const Batc
 void SetUpRender(CLI::App& app) {
   auto args = std::make_shared<RenderArgs>();
   CLI::App* cmd = app.add_subcommand("render", "Process audio files (mono or stereo)");
-  cmd->add_option("FILES", args->files, "IN OUT ('-': standard input, output), or the inputs with --out-dir")->type_name("");
+  cmd->add_option("FILES", args->files,
+                  "IN OUT ('-': standard input, output), or the inputs with --out-dir")
+      ->type_name("");
   cmd->add_option("--out-dir", args->outDir, "render every input into this folder")
       ->type_name("DIR");
-  args->formatOption =
-      cmd->add_option("--format", args->formatText,
-                      "container with --out-dir or OUT '-': wav, flac, aiff")
-          ->type_name("EXT")
-          ->default_str("wav");
+  args->formatOption = cmd->add_option("--format", args->formatText,
+                                       "container with --out-dir or OUT '-': wav, flac, aiff")
+                           ->type_name("EXT")
+                           ->default_str("wav");
   args->jobsOption = cmd->add_option("--jobs", args->jobsText, "files rendered at once")
                          ->type_name("N")
                          ->default_str("cores");

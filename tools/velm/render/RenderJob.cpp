@@ -56,9 +56,10 @@ bool RenderFile(const RenderSettings& settings, const std::string& inPath,
   if (!CheckOutputsDistinct({inPath}, {outPath}, error)) return false;
   AudioFileReader reader;
   if (!reader.Open(inPath, error)) return false;
-  if (progress) progress->AddInput(reader.NFrames() == kUnknownFrames
-                                       ? ProgressMeter::kUnknownSeconds
-                                       : static_cast<double>(reader.NFrames()) / reader.SampleRate());
+  if (progress)
+    progress->AddInput(reader.NFrames() == kUnknownFrames
+                           ? ProgressMeter::kUnknownSeconds
+                           : static_cast<double>(reader.NFrames()) / reader.SampleRate());
   const int nChannels = reader.NChannels();
   OutputFormat format;
   format.container = container;

@@ -195,7 +195,7 @@ bool SavePlot(PlotCanvas& canvas, OutputFile& file, int nCurves, bool json, std:
   if (!canvas.Save(file, error)) return false;
   if (!json)
     std::printf("wrote %s (%d %s)\n", file.Path().c_str(), nCurves,
-              nCurves == 1 ? "setting" : "settings");
+                nCurves == 1 ? "setting" : "settings");
   return true;
 }
 
@@ -281,12 +281,13 @@ bool RunHarmonics(const ResponseArgs& args, const ResponseRequest& request,
   const std::string tone =
       FormatNumber(request.toneHz) + " Hz sine at " + FormatNumber(request.levelDbfs) + " dBFS";
   if (!args.json)
-    std::printf("harmonics of a %s, %s Hz: %s%s\n", tone.c_str(),
-              FormatNumber(request.sampleRate).c_str(), CommonSettings(session).c_str(),
-              session.SweepOf().paramIdx < 0
-                  ? ""
-                  : (std::string("; ") + kParamTable[session.SweepOf().paramIdx].symbol + " swept")
-                        .c_str());
+    std::printf(
+        "harmonics of a %s, %s Hz: %s%s\n", tone.c_str(), FormatNumber(request.sampleRate).c_str(),
+        CommonSettings(session).c_str(),
+        session.SweepOf().paramIdx < 0
+            ? ""
+            : (std::string("; ") + kParamTable[session.SweepOf().paramIdx].symbol + " swept")
+                  .c_str());
   if (!args.json) PrintColumnsHeader(session, "harmonic", "level (dBc)");
   Json document = SessionJson(session), rows = Json::array();
   HarmonicChart chart;
@@ -307,7 +308,8 @@ bool RunHarmonics(const ResponseArgs& args, const ResponseRequest& request,
       else
         std::printf(" %*.2f", ColumnWidth(session), dbc);
     }
-    rows.push_back({{"harmonic", h}, {"frequencyHz", h * request.toneHz}, {"levelsDbc", levelsDbc}});
+    rows.push_back(
+        {{"harmonic", h}, {"frequencyHz", h * request.toneHz}, {"levelsDbc", levelsDbc}});
     if (!args.json) std::printf("\n");
   }
   document["toneHz"] = request.toneHz;

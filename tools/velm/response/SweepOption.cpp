@@ -28,8 +28,8 @@ bool ParseSweep(const std::string& text, Sweep& sweep, std::string& error) {
   for (int i = 0; i < kNumParams; ++i)
     if (name == kParamTable[i].symbol) sweep.paramIdx = i;
   if (equals == std::string::npos || sweep.paramIdx < 0) {
-    error = "--sweep: '" + Quoted(text) + "' is not NAME=V1,V2,... with NAME one of amount, area, mix, " +
-            "volume, bypass";
+    error = "--sweep: '" + Quoted(text) +
+            "' is not NAME=V1,V2,... with NAME one of amount, area, mix, " + "volume, bypass";
     return false;
   }
   std::istringstream values(text.substr(equals + 1));
@@ -42,8 +42,8 @@ bool ParseSweep(const std::string& text, Sweep& sweep, std::string& error) {
     sweep.values.push_back(value);
   }
   if (sweep.values.empty() || static_cast<int>(sweep.values.size()) > kMaxSweepValues) {
-    error = "--sweep " + Quoted(text) + ": give 1 to " + std::to_string(kMaxSweepValues) +
-            " values";
+    error =
+        "--sweep " + Quoted(text) + ": give 1 to " + std::to_string(kMaxSweepValues) + " values";
     return false;
   }
   return true;
