@@ -108,8 +108,13 @@ bool OutputFile::Open(const std::string& path, std::string& error, const std::st
       // file on Commit.
       mKind = Kind::WriteThrough;
       mTarget = path;
-      if ((S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode)) && OpenDevice(error)) return true;
-      return error.empty() && OpenTemp(TempDirectory(), error);
+      std::string deviceError;
+      if ((S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode)) && OpenDevice(deviceError)) return true;
+      if (!deviceError.empty()) {
+        error = deviceError;
+        return false;
+      }
+      return OpenTemp(TempDirectory(), error);
     }
     char resolved[PATH_MAX];
     if (!realpath(path.c_str(), resolved)) {
