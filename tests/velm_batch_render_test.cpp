@@ -148,8 +148,10 @@ TEST_F(VelmBatch, AnOutputThatAppearsDuringTheRenderIsKept) {
       EXPECT_GT(Bytes(outDir + "/live.wav").size(), 9000u);
     } else {
       EXPECT_EQ(run.exitCode, 1);
-      EXPECT_THAT(run.err, HasSubstr("live.wav' was created by someone else while it was being "
-                                     "written; kept it (--force replaces it)"));
+      // Found when the output is opened, or when it is committed: either way it is kept.
+      EXPECT_THAT(run.err, ContainsRegex("live.wav' (exists; not replaced|was created by someone "
+                                         "else while it was being written; kept it) \\(--force "
+                                         "replaces it\\)"));
       EXPECT_EQ(Bytes(outDir + "/live.wav"), "keep me");
     }
     EXPECT_EQ(ListDir(outDir), std::vector<std::string>{"live.wav"}); // no temporary left
