@@ -1,5 +1,7 @@
 #include "X11ViewFixture.h"
 
+#include "X11Pixels.h"
+
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
 
@@ -85,50 +87,16 @@ ScreenPoint X11ViewFixture::PointerOnScreen() const {
   return at;
 }
 
-namespace {
-
-/** The 0xRRGGBB of each pixel of an image read from a window of `visual`. */
-std::vector<Rgb> ColoursOf(XImage* image, const Visual* visual) {
-  auto channel = [](unsigned long pixel, unsigned long mask) {
-    if (!mask) return 0u;
-    int shift = 0;
-    while (!((mask >> shift) & 1))
-      ++shift;
-    return static_cast<uint32_t>((pixel & mask) >> shift) & 0xff;
-  };
-  std::vector<Rgb> colours;
-  colours.reserve(static_cast<size_t>(image->width) * image->height);
-  for (int y = 0; y < image->height; ++y)
-    for (int x = 0; x < image->width; ++x) {
-      const unsigned long pixel = XGetPixel(image, x, y);
-      colours.push_back({channel(pixel, visual->red_mask) << 16 |
-                         channel(pixel, visual->green_mask) << 8 |
-                         channel(pixel, visual->blue_mask)});
-    }
-  return colours;
-}
-
-std::vector<Rgb> ReadPixels(Display* display, unsigned long window, int x, int y, int w, int h) {
-  XWindowAttributes attributes{};
-  XGetWindowAttributes(display, window, &attributes);
-  if (w < 0) w = attributes.width;
-  if (h < 0) h = attributes.height;
-  XImage* image = XGetImage(display, window, x, y, w, h, AllPlanes, ZPixmap);
-  if (!image) return {};
-  std::vector<Rgb> colours = ColoursOf(image, attributes.visual);
-  XDestroyImage(image);
-  return colours;
-}
-
-} // namespace
-
 Rgb X11ViewFixture::PixelAt(unsigned long window, int x, int y) const {
-  const std::vector<Rgb> pixel = ReadPixels(display, window, x, y, 1, 1);
-  return pixel.empty() ? Rgb{0xffffffff} : pixel[0];
+  const std::vector<uint32_t> pixel = ReadWindowPixels(display, window, x, y, 1, 1);
+  return pixel.empty() ? Rgb{0xffffffff} : Rgb{pixel[0]};
 }
 
 std::vector<Rgb> X11ViewFixture::PixelsOf(unsigned long window) const {
-  return ReadPixels(display, window, 0, 0, -1, -1);
+  std::vector<Rgb> colours;
+  for (const uint32_t rgb : ReadWindowPixels(display, window))
+    colours.push_back({rgb});
+  return colours;
 }
 
 ScreenPoint X11ViewFixture::SizeOf(unsigned long window) const {

@@ -244,7 +244,7 @@ bool RunHarmonics(const ResponseArgs& args, const ResponseRequest& request,
     std::printf("%14s", (HarmonicName(h) + " " + FormatNumber(h * request.toneHz) + " Hz").c_str());
     for (int c = 0; c < session.NCurves(); ++c) {
       const double level = levels[c].harmonics[h - 2];
-      const double dbc = level < 0.0 ? NAN : GainToDb(level / levels[c].fundamental);
+      const double dbc = level < 0.0 ? NAN : iplug::GainToDb(level / levels[c].fundamental);
       chart.series[c].levelsDbc.push_back(dbc);
       if (std::isnan(dbc))
         std::printf(" %*s", ColumnWidth(session), "-");
