@@ -63,9 +63,9 @@ TEST(EnhancerStage, NyquistGainsMatchReference) {
   const double nyquistHz = ref::kSampleRate / 2;
   for (const ref::StageNyquistCase& c : ref::kStageNyquistGains) {
     EnhancerStage stage = FreshStage();
-    EXPECT_NEAR(iplug::MeasureToneGain(StageRenderer(stage, c.amount, c.area), ref::kSampleRate,
-                                          nyquistHz),
-                c.gain, ref::kNyquistGainTolerance)
+    EXPECT_NEAR(
+        iplug::MeasureToneGain(StageRenderer(stage, c.amount, c.area), ref::kSampleRate, nyquistHz),
+        c.gain, ref::kNyquistGainTolerance)
         << "amount " << c.amount << " area " << c.area;
   }
 }

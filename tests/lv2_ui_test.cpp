@@ -31,9 +31,9 @@ constexpr uint32_t kAmountPort = 0;
 constexpr int kEditorWidth = 240, kEditorHeight = 657;
 // Amount's knob in editor units: top left (115, 69), 60 tall.
 constexpr int kKnobX = 145, kKnobY = 99;
-constexpr uint32_t kStale = 0xff00ff;        // the parent window's own colour
-constexpr uint32_t kPanel = 0x1f2024;        // the editor's panel colour at its edges
-constexpr int kGripX = 230, kGripY = 647;    // inside the corner grip, editor units at scale 1
+constexpr uint32_t kStale = 0xff00ff;     // the parent window's own colour
+constexpr uint32_t kPanel = 0x1f2024;     // the editor's panel colour at its edges
+constexpr int kGripX = 230, kGripY = 647; // inside the corner grip, editor units at scale 1
 
 struct PortWrite {
   uint32_t port;
@@ -290,7 +290,7 @@ TEST_F(Lv2Editor, AHostsLargerWindowShowsTheEditorAndThePanelOnly) {
   EXPECT_EQ(stale, 0) << "pixels of the parent show through";
   EXPECT_EQ(besideNotPanel, 0) << "pixels beside the editor are not the panel's colour";
   EXPECT_NE(pixels[static_cast<size_t>(kKnobY * kHostWidth + kKnobX)], kPanel); // the editor
-  EXPECT_EQ(log.resizes.back(), std::make_pair(kEditorWidth, kEditorHeight)); // asks no more
+  EXPECT_EQ(log.resizes.back(), std::make_pair(kEditorWidth, kEditorHeight));   // asks no more
 }
 
 TEST_F(Lv2Editor, ReopensAtTheSizeItWasClosedAt) {

@@ -226,21 +226,20 @@ TEST(VelmPresets, EveryPresetRendersLikeItsValuesAndOptionsApplyAfterIt) {
   for (int p = 0; p < plugid::kNumFactoryPresets; ++p) {
     const plugid::FactoryPreset& preset = plugid::kFactoryPresets[p];
     SCOPED_TRACE(preset.name);
-    std::vector<std::string> byValues{"render", dir / "in.wav", dir / "values.wav",
-                                      "--save-state", dir / "values.state"};
+    std::vector<std::string> byValues{"render", dir / "in.wav", dir / "values.wav", "--save-state",
+                                      dir / "values.state"};
     std::string options; // as velm presets prints them
     for (int i = 0; i < kNumParams; ++i) {
       byValues.push_back(std::string("--") + kParamTable[i].symbol);
       byValues.push_back(velmtool::FormatNumber(preset.values[i]));
       options += (i ? " " : "") + byValues[byValues.size() - 2] + " " + byValues.back();
     }
-    EXPECT_THAT(lines[p], AllOf(StartsWith(preset.symbol), HasSubstr(preset.name),
-                                HasSubstr(options)));
+    EXPECT_THAT(lines[p],
+                AllOf(StartsWith(preset.symbol), HasSubstr(preset.name), HasSubstr(options)));
     ASSERT_EQ(Velm(byValues).exitCode, 0);
     // By name, in any letter case, and by symbol.
-    const ProcessResult byName =
-        Velm({"render", dir / "in.wav", dir / "preset.wav", "--preset", preset.name,
-              "--save-state", dir / "preset.state"});
+    const ProcessResult byName = Velm({"render", dir / "in.wav", dir / "preset.wav", "--preset",
+                                       preset.name, "--save-state", dir / "preset.state"});
     ASSERT_EQ(byName.exitCode, 0) << byName.err;
     EXPECT_EQ(ReadBytes(dir / "preset.state"), ReadBytes(dir / "values.state"));
     AudioData a, b;

@@ -185,10 +185,10 @@ TEST_F(X11ViewWindow, OpensInsideAHostsParentWindowOfAnyVisual) {
 }
 
 TEST_F(X11ViewWindow, FollowsEverySizeAHostSetsAndShowsItsBackgroundBesideTheClient) {
-  constexpr uint32_t kStale = 0xff00ff;    // what the parent shows: must never show through
-  constexpr uint32_t kViewBg = 0x1f2024;   // the view's background
-  const Window parent = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 500, 400,
-                                            0, 0, kStale);
+  constexpr uint32_t kStale = 0xff00ff;  // what the parent shows: must never show through
+  constexpr uint32_t kViewBg = 0x1f2024; // the view's background
+  const Window parent =
+      XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 500, 400, 0, 0, kStale);
   XMapWindow(display, parent);
   XSync(display, False);
   viewBackground = kViewBg;

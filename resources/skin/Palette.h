@@ -9,9 +9,9 @@ namespace velm::skin {
 
 inline constexpr Rgba kPanelTop = Hex(0x34373c);
 inline constexpr Rgba kPanelBottom = Hex(layout::kPanelRgb);
-inline constexpr Rgba kInk = Hex(0xe4e1da);    // control labels
+inline constexpr Rgba kInk = Hex(0xe4e1da);              // control labels
 inline constexpr Rgba kInkDim = Hex(plugid::kInkDimRgb); // scale figures, maker name
-inline constexpr Rgba kTick = Hex(0xb9bcc2);   // scale marks
+inline constexpr Rgba kTick = Hex(0xb9bcc2);             // scale marks
 inline constexpr Rgba kAccent = Hex(plugid::kAccentRgb); // lit arcs, logo accent, "ON"
 inline constexpr Rgba kAccentCore = Hex(0xffe2ae);
 inline constexpr Rgba kGroove = Hex(0x0b0c0e); // unlit arc track

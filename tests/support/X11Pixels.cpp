@@ -16,8 +16,8 @@ uint32_t Channel(unsigned long pixel, unsigned long mask) {
 
 } // namespace
 
-std::vector<uint32_t> ReadWindowPixels(Display* display, unsigned long window, int x, int y,
-                                       int w, int h) {
+std::vector<uint32_t> ReadWindowPixels(Display* display, unsigned long window, int x, int y, int w,
+                                       int h) {
   XWindowAttributes attributes{};
   if (!XGetWindowAttributes(display, window, &attributes)) return {};
   if (w < 0) w = attributes.width - x;
@@ -31,7 +31,8 @@ std::vector<uint32_t> ReadWindowPixels(Display* display, unsigned long window, i
     for (int column = 0; column < w; ++column) {
       const unsigned long pixel = XGetPixel(image, column, row);
       colours.push_back(Channel(pixel, visual->red_mask) << 16 |
-                        Channel(pixel, visual->green_mask) << 8 | Channel(pixel, visual->blue_mask));
+                        Channel(pixel, visual->green_mask) << 8 |
+                        Channel(pixel, visual->blue_mask));
     }
   XDestroyImage(image);
   return colours;

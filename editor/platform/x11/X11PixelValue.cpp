@@ -16,9 +16,9 @@ unsigned long IntoMask(uint32_t value, unsigned long mask) {
   int bits = 0;
   while ((mask >> (shift + bits)) & 1)
     ++bits;
-  const unsigned long scaled = bits >= kChannelBits ? static_cast<unsigned long>(value)
-                                                          << (bits - kChannelBits)
-                                                    : value >> (kChannelBits - bits);
+  const unsigned long scaled = bits >= kChannelBits
+                                   ? static_cast<unsigned long>(value) << (bits - kChannelBits)
+                                   : value >> (kChannelBits - bits);
   return (scaled << shift) & mask;
 }
 

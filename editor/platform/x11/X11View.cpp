@@ -28,7 +28,7 @@ void LeaveBehind(std::unique_ptr<T>& object) {
   (void)object.release();
 }
 
-constexpr int kRunWaitMs = 1000;        // Run()'s wait per step; the timers cut it shorter
+constexpr int kRunWaitMs = 1000; // Run()'s wait per step; the timers cut it shorter
 constexpr long kWindowEvents = ExposureMask | ButtonPressMask | ButtonReleaseMask |
                                PointerMotionMask | EnterWindowMask | LeaveWindowMask |
                                StructureNotifyMask;

@@ -15,8 +15,7 @@ constexpr int kBytesPerPixel = 4;
 
 InlineDisplay::InlineDisplay(MeasureFunc measure, const ResponseImageStyle& style,
                              std::vector<double> freqsHz, double aspect)
-    : mMeasure(std::move(measure)), mStyle(style), mFreqsHz(std::move(freqsHz)),
-      mAspect(aspect) {}
+    : mMeasure(std::move(measure)), mStyle(style), mFreqsHz(std::move(freqsHz)), mAspect(aspect) {}
 
 InlineDisplay::~InlineDisplay() {
   {

@@ -22,11 +22,12 @@ namespace velmlv2 {
 class InlineDisplay {
 public:
   /** The gains in dB at `freqsHz` of the plug-in at the current settings. Display's thread. */
-  using MeasureFunc = std::function<void(std::span<const double> freqsHz, std::span<double> gainsDb)>;
+  using MeasureFunc =
+      std::function<void(std::span<const double> freqsHz, std::span<double> gainsDb)>;
 
   /** Pictures are `aspect` times as tall as wide (at most the height a host allows). */
-  InlineDisplay(MeasureFunc measure, const ResponseImageStyle& style,
-                std::vector<double> freqsHz, double aspect);
+  InlineDisplay(MeasureFunc measure, const ResponseImageStyle& style, std::vector<double> freqsHz,
+                double aspect);
   /** Stops the display's thread. */
   ~InlineDisplay();
   InlineDisplay(const InlineDisplay&) = delete;

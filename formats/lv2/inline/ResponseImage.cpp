@@ -33,8 +33,8 @@ uint32_t Blend(uint32_t under, uint32_t overRgb, double opacity) {
 double GainAt(std::span<const double> freqsHz, std::span<const double> gainsDb, double hz) {
   if (hz <= freqsHz.front()) return gainsDb.front();
   if (hz >= freqsHz.back()) return gainsDb.back();
-  const size_t i = static_cast<size_t>(
-      std::upper_bound(freqsHz.begin(), freqsHz.end(), hz) - freqsHz.begin());
+  const size_t i =
+      static_cast<size_t>(std::upper_bound(freqsHz.begin(), freqsHz.end(), hz) - freqsHz.begin());
   const double t = std::log(hz / freqsHz[i - 1]) / std::log(freqsHz[i] / freqsHz[i - 1]);
   return gainsDb[i - 1] + t * (gainsDb[i] - gainsDb[i - 1]);
 }

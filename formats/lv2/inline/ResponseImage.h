@@ -9,9 +9,9 @@
 namespace velmlv2 {
 
 struct ResponseImageStyle {
-  uint32_t panelRgb; // 0xRRGGBB: background
-  uint32_t curveRgb; // the curve, and a faint fill under it
-  uint32_t gridRgb;  // the 0 dB line and the decade marks
+  uint32_t panelRgb;   // 0xRRGGBB: background
+  uint32_t curveRgb;   // the curve, and a faint fill under it
+  uint32_t gridRgb;    // the 0 dB line and the decade marks
   double minDb, maxDb; // bottom and top edge
   double minHz, maxHz; // left and right edge
 };

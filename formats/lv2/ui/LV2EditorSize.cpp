@@ -31,8 +31,8 @@ float ScaleFittingWindow(unsigned long window, float screenScale, int w, int h, 
           screenScale > 0.f
               ? screenScale
               : iplug::igraphics::ReadX11Resources(display, attributes.root).screenScale;
-      scale = ScaleFitting(attributes.width / pixelsPerPoint, attributes.height / pixelsPerPoint,
-                           w, h, minScale, maxScale);
+      scale = ScaleFitting(attributes.width / pixelsPerPoint, attributes.height / pixelsPerPoint, w,
+                           h, minScale, maxScale);
     }
     XSync(display, False);
   }

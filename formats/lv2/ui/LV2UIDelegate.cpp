@@ -47,9 +47,9 @@ LV2UIDelegate::~LV2UIDelegate() {
 
 void LV2UIDelegate::ChooseOpeningSize() {
   const iplug::Config& config = GetPlugConfig();
-  const float fitted = ScaleFittingWindow(mHost.parentWindow, mHost.screenScale, config.plugWidth,
-                                          config.plugHeight, IGraphics::kMinScaleRatio,
-                                          IGraphics::kMaxScaleRatio);
+  const float fitted =
+      ScaleFittingWindow(mHost.parentWindow, mHost.screenScale, config.plugWidth, config.plugHeight,
+                         IGraphics::kMinScaleRatio, IGraphics::kMaxScaleRatio);
   if (fitted > 0.f)
     SetRememberedEditorState({config.plugWidth, config.plugHeight, fitted});
   else

@@ -24,8 +24,9 @@ public:
   bool Check(std::string& error) const;
 
   /**
-   * Sets the preset's values, then each given value on the instance. When the parameter stores another value (clamped
-   * to its range, or rounded to its step) and `warn` is set, says so in one line on stderr.
+   * Sets the preset's values, then each given value on the instance. When the parameter stores
+   * another value (clamped to its range, or rounded to its step) and `warn` is set, says so in one
+   * line on stderr.
    */
   bool ApplyTo(hostkit::ModuleInstance& host, bool warn, std::string& error) const;
 

@@ -59,8 +59,7 @@ private:
 
 } // namespace
 
-HarmonicLevels MeasureHarmonics(const iplug::MonoRenderer& render, double sampleRate,
-                                double freqHz,
+HarmonicLevels MeasureHarmonics(const iplug::MonoRenderer& render, double sampleRate, double freqHz,
                                 double amplitude, const iplug::ToneSettings& settings) {
   const double omega = kTwoPi * freqHz / sampleRate;
   // Harmonics below half the rate are fitted; the others cannot appear in the output.

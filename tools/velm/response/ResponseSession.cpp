@@ -93,7 +93,8 @@ bool ResponseSession::MeasureGains(const std::vector<double>& freqs,
       [&](int curve, int i, std::string& taskError) {
         Instance instance;
         if (!Open(curve, false, instance, taskError)) return false;
-        gainsDb[curve][i] = iplug::GainToDb(iplug::MeasureToneGain(instance.Renderer(), mSampleRate, freqs[i]));
+        gainsDb[curve][i] =
+            iplug::GainToDb(iplug::MeasureToneGain(instance.Renderer(), mSampleRate, freqs[i]));
         return true;
       },
       error);
