@@ -1,8 +1,8 @@
 #pragma once
-// VELM's factory presets: named settings for common jobs, chosen by ear and checked against
-// their measured responses. One table feeds every format (LV2 presets in the bundle, the
-// preset lists of the other formats) and velm's --preset. A preset sets parameters only: the
-// saved state knows nothing of presets. Standard library only; plain data.
+// VELM's factory presets: named settings for common jobs, each chosen for its measured
+// response. One table feeds every format (LV2 presets in the bundle, the preset lists of the
+// other formats) and velm's --preset. A preset sets parameters only: the saved state knows
+// nothing of presets. Standard library only; plain data.
 
 #include <array>
 #include <iterator>
@@ -20,15 +20,17 @@ struct FactoryPreset {
   std::array<double, kNumPresetValues> values;
 };
 
+// Measured at 48 kHz (velm response), gain at 100 Hz / 1 kHz / 10 kHz in dB: the drive tilts
+// the spectrum about 1 kHz, the area moves how far the lift reaches, the mix dilutes both.
 inline constexpr FactoryPreset kFactoryPresets[] = {
-    {"Mix Bus Air", "mix-bus-air", {2.0, 75.0, 50.0, -0.5, 1.0}},
-    {"Vocal Presence", "vocal-presence", {4.0, 50.0, 62.5, -1.0, 1.0}},
-    {"Acoustic Sparkle", "acoustic-sparkle", {5.0, 87.5, 50.0, -1.0, 1.0}},
-    {"Bass Definition", "bass-definition", {3.0, 12.5, 50.0, -0.5, 1.0}},
-    {"De-Mud", "de-mud", {3.5, 25.0, 75.0, -1.5, 1.0}},
-    {"Drum Snap", "drum-snap", {6.0, 37.5, 50.0, -1.5, 1.0}},
-    {"Gentle Polish", "gentle-polish", {1.0, 50.0, 100.0, 0.0, 1.0}},
-    {"Extreme Excite", "extreme-excite", {10.0, 100.0, 100.0, -6.0, 1.0}},
+    {"Mix Bus Air", "mix-bus-air", {5.0, 75.0, 50.0, 0.5, 1.0}},             // -1.2 +0.6 +1.2
+    {"Vocal Presence", "vocal-presence", {7.0, 50.0, 50.0, 0.5, 1.0}},       // -1.7 +1.0 +1.8
+    {"Acoustic Sparkle", "acoustic-sparkle", {7.0, 100.0, 60.0, 0.5, 1.0}},  // -2.2 +1.6 +3.3
+    {"Tight Low End", "tight-low-end", {5.0, 0.0, 100.0, 0.5, 1.0}},         // -2.9 +0.0 +0.5
+    {"De-Mud", "de-mud", {6.0, 25.0, 100.0, 1.0, 1.0}},                      // -3.1 +1.2 +1.9
+    {"Drum Snap", "drum-snap", {8.0, 50.0, 75.0, 0.0, 1.0}},                 // -3.9 +1.5 +2.9
+    {"Dull Track Rescue", "dull-track-rescue", {9.0, 87.5, 75.0, 1.0, 1.0}}, // -3.4 +4.0 +8.0
+    {"Extreme Excite", "extreme-excite", {10.0, 100.0, 100.0, -3.0, 1.0}},   // -9.7 +2.7 +14.0
 };
 inline constexpr int kNumFactoryPresets = static_cast<int>(std::size(kFactoryPresets));
 
