@@ -2,7 +2,7 @@
 // VELM's editor layout: the one place where the window size, the bitmaps and where each control
 // sits live. The plug-in's editor, the skin generator and the tests derive from it.
 
-#include "../PlugColours.h"
+#include "PlugColours.h"
 #include "VELMParams.h"
 
 namespace velm::layout {
