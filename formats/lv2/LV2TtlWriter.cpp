@@ -214,6 +214,9 @@ void WritePresetList(std::ostream& out, const iplug::Config& config) {
 bool WritePluginDescription(std::ostream& out, const iplug::Config& config,
                             const iplug::IEditorDelegate& params) {
   out << kPrefixes;
+  // The inline display extension ships no vocabulary of its own: say what its terms are.
+  out << "idpy:interface a lv2:ExtensionData .\n"
+      << "idpy:queue_draw a lv2:Feature .\n\n";
   for (const plugid::Variant* variant : VariantsOf(config)) {
     if (!variant) return false;
     WritePlugin(out, config, params, *variant);
