@@ -310,15 +310,14 @@ TEST_F(Lv2Binary, TheInlineDisplayShowsTheResponseOfTheCurrentSettings) {
     instance->Connect(port, port < 7 ? silence.data() : out.data());
 
   constexpr int kWidth = 120, kMaxHeight = 200;
-  // Renders once the display asked for it `expectedDraws` times; the picture, copied.
+  // Renders once the display asked for it `expectedDraws` times (the first call starts it); the
+  // picture, copied.
   auto renderAfter = [&](int expectedDraws) {
     Picture picture;
-    InlineImage* image = nullptr;
-    for (int i = 0; i < 3000 && (draws < expectedDraws || !image); ++i) {
-      image = display->render(instance->handle, kWidth, kMaxHeight);
-      if (draws < expectedDraws || !image)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
+    display->render(instance->handle, kWidth, kMaxHeight);
+    for (int i = 0; i < 3000 && draws < expectedDraws; ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    const InlineImage* image = display->render(instance->handle, kWidth, kMaxHeight);
     if (!image) return picture;
     picture.width = image->width;
     picture.height = image->height;
