@@ -11,8 +11,8 @@
 #include <lv2/state/state.h>
 
 #include "PlugIdentity.h"
-#include "inline/LV2InlineDisplayAPI.h"
 #include "PlugSeam.h"
+#include "inline/LV2InlineDisplayAPI.h"
 
 namespace {
 

@@ -13,8 +13,7 @@ namespace velmlv2 {
 
 namespace {
 
-constexpr int kNumPoints =
-    40; // measured frequencies, evenly spaced in log frequency
+constexpr int kNumPoints = 40; // measured frequencies, evenly spaced in log frequency
 constexpr double kMinHz = 20.0;
 constexpr double kMaxHz = 20000.0;
 constexpr double kMaxShareOfRate = 0.45; // stays below the Nyquist frequency
@@ -33,9 +32,8 @@ std::vector<double> Frequencies(double sampleRate) {
 
 /** The gains of a fresh mono instance with `plug`'s settings. The display's
  * thread. */
-void Measure(iplug::IPlugLV2 &plug, std::span<const double> freqsHz,
-             std::span<double> gainsDb) {
-  const plugid::Variant *mono = plugid::VariantWithChannels(1);
+void Measure(iplug::IPlugLV2& plug, std::span<const double> freqsHz, std::span<double> gainsDb) {
+  const plugid::Variant* mono = plugid::VariantWithChannels(1);
   std::unique_ptr<iplug::IPlugAPI> probe(MakePlug(iplug::InstanceInfo{}));
   const double rate = plug.GetSampleRate();
   if (!mono || !probe || !probe->Instantiate(rate, *mono, nullptr)) {
@@ -50,7 +48,7 @@ void Measure(iplug::IPlugLV2 &plug, std::span<const double> freqsHz,
   const auto nControls = static_cast<uint32_t>(plug.NParams());
   probe->ConnectPort(nControls, in.data()); // the mono variant: in, then out
   probe->ConnectPort(nControls + 1, out.data());
-  const iplug::MonoRenderer render = [&](const double *x, double *y, int n) {
+  const iplug::MonoRenderer render = [&](const double* x, double* y, int n) {
     for (int done = 0; done < n; done += kBlockFrames) {
       const int m = std::min(kBlockFrames, n - done);
       for (int k = 0; k < m; ++k)
@@ -64,23 +62,18 @@ void Measure(iplug::IPlugLV2 &plug, std::span<const double> freqsHz,
   settings.blockFrames = kBlockFrames;
   for (size_t f = 0; f < freqsHz.size(); ++f) {
     probe->Activate(); // each tone starts from rest, as in a fresh instance
-    gainsDb[f] = iplug::GainToDb(
-        iplug::MeasureToneGain(render, rate, freqsHz[f], settings));
+    gainsDb[f] = iplug::GainToDb(iplug::MeasureToneGain(render, rate, freqsHz[f], settings));
   }
 }
 
 } // namespace
 
-std::unique_ptr<InlineDisplay>
-MakeResponseDisplay(iplug::IPlugLV2 &plug, const LV2InlineDisplayQueue *queue) {
+std::unique_ptr<InlineDisplay> MakeResponseDisplay(iplug::IPlugLV2& plug,
+                                                   const LV2InlineDisplayQueue* queue) {
   std::vector<double> freqs = Frequencies(plug.GetSampleRate());
-  const ResponseImageStyle style{plugid::kPanelRgb,
-                                 plugid::kAccentRgb,
-                                 plugid::kInkDimRgb,
-                                 kMinDb,
-                                 kMaxDb,
-                                 kMinHz,
-                                 freqs.back()};
+  const ResponseImageStyle style{
+      plugid::kPanelRgb, plugid::kAccentRgb, plugid::kInkDimRgb, kMinDb, kMaxDb, kMinHz,
+      freqs.back()};
   auto display = std::make_unique<InlineDisplay>(
       [&plug](std::span<const double> freqsHz, std::span<double> gainsDb) {
         Measure(plug, freqsHz, gainsDb);

@@ -16,7 +16,7 @@ namespace velmlv2 {
 
 /** The display of `plug`, which must outlive it; `queue` (may be null) is the
  * host's. */
-std::unique_ptr<InlineDisplay>
-MakeResponseDisplay(iplug::IPlugLV2 &plug, const LV2InlineDisplayQueue *queue);
+std::unique_ptr<InlineDisplay> MakeResponseDisplay(iplug::IPlugLV2& plug,
+                                                   const LV2InlineDisplayQueue* queue);
 
 } // namespace velmlv2

@@ -78,8 +78,7 @@ void WriteControlPort(std::ostream& out, const iplug::IParam& param, int paramId
       << "      lv2:index " << paramIdx << " ;\n"
       << "      lv2:symbol " << Quoted(plugid::kParamSymbols[paramIdx]) << " ;\n"
       << "      lv2:name "
-      << Quoted(paramIdx == plugid::kEngageParam ? plugid::kEngageTitle : param.GetName())
-      << " ;\n"
+      << Quoted(paramIdx == plugid::kEngageParam ? plugid::kEngageTitle : param.GetName()) << " ;\n"
       << "      rdfs:comment " << Quoted(plugid::kParamComments[paramIdx]) << " ;\n"
       << "      lv2:default " << number(param.GetDefault()) << " ;\n"
       << "      lv2:minimum " << number(param.GetMin()) << " ;\n"

@@ -11,6 +11,7 @@ namespace {
 // this, and an idle plug-in costs a wake-up this often.
 constexpr std::chrono::milliseconds kPollInterval{50};
 constexpr int kBytesPerPixel = 4;
+constexpr uint32_t kMaxSidePx = 4096; // bounds the picture whatever a host asks for
 } // namespace
 
 InlineDisplay::InlineDisplay(MeasureFunc measure, const ResponseImageStyle& style,
@@ -27,8 +28,8 @@ InlineDisplay::~InlineDisplay() {
 }
 
 LV2InlineDisplayImage* InlineDisplay::Render(uint32_t maxWidth, uint32_t maxHeight) {
-  const int width = static_cast<int>(std::min<uint32_t>(maxWidth, 4096));
-  const int height = std::min(static_cast<int>(std::min<uint32_t>(maxHeight, 4096)),
+  const int width = static_cast<int>(std::min(maxWidth, kMaxSidePx));
+  const int height = std::min(static_cast<int>(std::min(maxHeight, kMaxSidePx)),
                               std::max(1, static_cast<int>(std::lround(width * mAspect))));
   if (width <= 0 || height <= 0) return nullptr;
   {
