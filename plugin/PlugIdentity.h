@@ -10,6 +10,9 @@
 #include <cstdint>
 #include <span>
 
+#include "PlugColours.h"
+#include "PlugPresets.h"
+
 #if !defined(PLUGID_VERSION) || !defined(PLUGID_VERSION_MAJOR) || !defined(PLUGID_BUNDLE_ID)
 #error                                                                                             \
     "PlugIdentity.h takes the version and bundle identifier from the build: link velm_plugin_identity"
@@ -137,8 +140,6 @@ inline constexpr const char kLV2PluginClass[] = "lv2:FilterPlugin";
 inline constexpr const char kLV2DSPBinary[] = "VELM.so";
 inline constexpr const char kLV2UIBinary[] = "VELM_ui.so";
 inline constexpr const char kLV2PluginTtl[] = "VELM.ttl";
-/** What LV2 hosts show for the engage switch's values, 0 then 1. */
-inline constexpr const char* kLV2EngageTexts[2] = {"Bypassed", "Processing"};
 
 // --- VST3 ---
 

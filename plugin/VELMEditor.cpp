@@ -25,6 +25,8 @@ IGraphics* MakeEditorGraphics(IGEditorDelegate& delegate) {
       MakeGraphics(delegate, config.plugWidth, config.plugHeight, kEditorFPS, kEditorInitialScale);
   ui->SetBundleID(delegate.GetBundleID());
   ui->SetSharedResourcesSubPath(kSharedResourcesSubPath);
+  ui->SetBackgroundColor(IColor(255, (layout::kPanelRgb >> 16) & 0xff,
+                                (layout::kPanelRgb >> 8) & 0xff, layout::kPanelRgb & 0xff));
   return ui;
 }
 

@@ -12,6 +12,7 @@
 #include <lv2/options/options.h>
 
 #include "IByteChunk.h"
+#include "LV2ResponseDisplay.h"
 
 namespace iplug {
 
@@ -61,6 +62,9 @@ bool IPlugLV2::Instantiate(double sampleRate, const plugid::Variant& variant,
     if (const int maxBlock = MaxBlockLength(options, map); maxBlock > 0) SetBlockSize(maxBlock);
   }
   OnReset();
+  mInlineDisplay = velmlv2::MakeResponseDisplay(
+      *this, static_cast<const velmlv2::LV2InlineDisplayQueue*>(
+                 FindFeature(features, velmlv2::kInlineDisplayQueueDrawURI)));
   return true;
 }
 
@@ -99,6 +103,7 @@ void IPlugLV2::ApplyControlPorts() {
     if (static_cast<float>(param->Value()) == value) continue;
     param->Set(value);
     OnParamChange(static_cast<int>(i));
+    if (mInlineDisplay) mInlineDisplay->Invalidate();
   }
 }
 
@@ -132,7 +137,13 @@ LV2_State_Status IPlugLV2::RestoreState(LV2_State_Retrieve_Function retrieve,
   // Missing or extra bytes are not reported; non-finite values leave their parameter alone.
   UnserializeState(bytes, 0);
   mRestored.store(true, std::memory_order_release);
+  if (mInlineDisplay) mInlineDisplay->Invalidate();
   return LV2_STATE_SUCCESS;
+}
+
+velmlv2::LV2InlineDisplayImage* IPlugLV2::RenderInlineDisplay(uint32_t maxWidth,
+                                                              uint32_t maxHeight) {
+  return mInlineDisplay ? mInlineDisplay->Render(maxWidth, maxHeight) : nullptr;
 }
 
 } // namespace iplug

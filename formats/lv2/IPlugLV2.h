@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include <lv2/core/lv2.h>
@@ -15,6 +16,11 @@
 #include "IPlugProcessor.h"
 #include "InstanceInfo.h"
 #include "PlugIdentity.h"
+#include "inline/LV2InlineDisplayAPI.h"
+
+namespace velmlv2 {
+class InlineDisplay;
+}
 
 namespace iplug {
 
@@ -48,6 +54,11 @@ public:
   /** Restores a stored chunk leniently (short, long or out-of-range data). Not during Run. */
   LV2_State_Status RestoreState(LV2_State_Retrieve_Function retrieve, LV2_State_Handle handle);
 
+  // --- Inline display (a mixer-strip host's GUI thread) ---
+
+  /** The picture of the response at the current settings; see InlineDisplay. */
+  velmlv2::LV2InlineDisplayImage* RenderInlineDisplay(uint32_t maxWidth, uint32_t maxHeight);
+
 private:
   /**
    * Sets the parameter from a port that moved since the last block and differs from it; after a
@@ -68,6 +79,8 @@ private:
   const float* mAudioIn[kNumChannelRecords] = {};
   float* mAudioOut[kNumChannelRecords] = {};
   URIDs mURIDs;
+  // Last member: destroyed first, so its thread stops while the parameters it reads exist.
+  std::unique_ptr<velmlv2::InlineDisplay> mInlineDisplay;
 };
 
 } // namespace iplug

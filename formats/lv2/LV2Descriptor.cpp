@@ -12,6 +12,7 @@
 
 #include "PlugIdentity.h"
 #include "PlugSeam.h"
+#include "inline/LV2InlineDisplayAPI.h"
 
 namespace {
 
@@ -80,8 +81,21 @@ LV2_State_Status Restore(LV2_Handle instance, LV2_State_Retrieve_Function retrie
 
 const LV2_State_Interface kStateInterface = {Save, Restore};
 
+velmlv2::LV2InlineDisplayImage* RenderInline(LV2_Handle instance, uint32_t maxWidth,
+                                             uint32_t maxHeight) {
+  try {
+    return Plug(instance)->RenderInlineDisplay(maxWidth, maxHeight);
+  } catch (...) {
+    return nullptr;
+  }
+}
+
+const velmlv2::LV2InlineDisplayInterface kInlineDisplayInterface = {RenderInline};
+
 const void* ExtensionData(const char* uri) {
-  if (uri && std::strcmp(uri, LV2_STATE__interface) == 0) return &kStateInterface;
+  if (!uri) return nullptr;
+  if (std::strcmp(uri, LV2_STATE__interface) == 0) return &kStateInterface;
+  if (std::strcmp(uri, velmlv2::kInlineDisplayInterfaceURI) == 0) return &kInlineDisplayInterface;
   return nullptr;
 }
 

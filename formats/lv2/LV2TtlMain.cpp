@@ -8,6 +8,7 @@
 #include <string>
 
 #include "IEditorDelegate.h"
+#include "LV2PresetWriter.h"
 #include "LV2TtlWriter.h"
 #include "PlugIdentity.h"
 #include "PlugSeam.h"
@@ -50,8 +51,13 @@ int main(int argc, char** argv) {
                               velmlv2::WriteManifest(out, config);
                               return true;
                             }) &&
-                  WriteFile(dir / plugid::kLV2PluginTtl, [&](std::ostream& out) {
-                    return velmlv2::WritePluginDescription(out, config, params);
+                  WriteFile(dir / plugid::kLV2PluginTtl,
+                            [&](std::ostream& out) {
+                              return velmlv2::WritePluginDescription(out, config, params);
+                            }) &&
+                  WriteFile(dir / velmlv2::kPresetsTtl, [&](std::ostream& out) {
+                    velmlv2::WritePresetList(out, config);
+                    return true;
                   });
   return ok ? 0 : 1;
 }

@@ -8,6 +8,7 @@
 
 #include "IPlugProcessor.h"
 #include "LV2PortLayout.h"
+#include "LV2PresetWriter.h"
 #include "PlugIdentity.h"
 
 namespace velmlv2 {
@@ -16,6 +17,7 @@ namespace {
 
 constexpr const char kPrefixes[] = R"(@prefix doap:  <http://usefulinc.com/ns/doap#> .
 @prefix foaf:  <http://xmlns.com/foaf/0.1/> .
+@prefix idpy:  <http://harrisonconsoles.com/lv2/inlinedisplay#> .
 @prefix lv2:   <http://lv2plug.in/ns/lv2core#> .
 @prefix opts:  <http://lv2plug.in/ns/ext/options#> .
 @prefix pg:    <http://lv2plug.in/ns/ext/port-groups#> .
@@ -75,7 +77,8 @@ void WriteControlPort(std::ostream& out, const iplug::IParam& param, int paramId
       << "      a lv2:InputPort , lv2:ControlPort ;\n"
       << "      lv2:index " << paramIdx << " ;\n"
       << "      lv2:symbol " << Quoted(plugid::kParamSymbols[paramIdx]) << " ;\n"
-      << "      lv2:name " << Quoted(param.GetName()) << " ;\n"
+      << "      lv2:name "
+      << Quoted(paramIdx == plugid::kEngageParam ? plugid::kEngageTitle : param.GetName()) << " ;\n"
       << "      rdfs:comment " << Quoted(plugid::kParamComments[paramIdx]) << " ;\n"
       << "      lv2:default " << number(param.GetDefault()) << " ;\n"
       << "      lv2:minimum " << number(param.GetMin()) << " ;\n"
@@ -88,7 +91,7 @@ void WriteControlPort(std::ostream& out, const iplug::IParam& param, int paramId
     if (toggle && paramIdx == plugid::kEngageParam) {
       out << " ;\n      lv2:scalePoint";
       for (int v = 0; v <= 1; ++v)
-        out << (v ? " ," : "") << " [ rdfs:label " << Quoted(plugid::kLV2EngageTexts[v])
+        out << (v ? " ," : "") << " [ rdfs:label " << Quoted(plugid::kEngageTexts[v])
             << " ; rdf:value " << v << " ]";
     }
   }
@@ -123,8 +126,8 @@ void WritePlugin(std::ostream& out, const iplug::Config& config,
       << "  rdfs:comment " << Quoted(plugid::kDescription) << " ;\n"
       << "  lv2:minorVersion " << minor << " ;\n"
       << "  lv2:microVersion " << micro << " ;\n"
-      << "  lv2:optionalFeature lv2:hardRTCapable , urid:map , opts:options ;\n"
-      << "  lv2:extensionData state:interface ;\n"
+      << "  lv2:optionalFeature lv2:hardRTCapable , urid:map , opts:options , idpy:queue_draw ;\n"
+      << "  lv2:extensionData state:interface , idpy:interface ;\n"
       << "  ui:ui <" << plugid::kLV2UIURI << "> ;\n";
   if (grouped)
     out << "  pg:mainInput <" << GroupURI(variant, true) << "> ;\n"
@@ -174,10 +177,19 @@ std::vector<const plugid::Variant*> VariantsOf(const iplug::Config& config) {
   return variants;
 }
 
+/** Every plug-in of the bundle, for its presets. */
+std::vector<PresetPlugin> PresetPlugins(const iplug::Config& config) {
+  std::vector<PresetPlugin> plugins;
+  for (const plugid::Variant* variant : VariantsOf(config))
+    if (variant) plugins.push_back({variant->lv2URI, variant->key});
+  return plugins;
+}
+
 } // namespace
 
 void WriteManifest(std::ostream& out, const iplug::Config& config) {
   out << "@prefix lv2:  <http://lv2plug.in/ns/lv2core#> .\n"
+      << "@prefix pset: <http://lv2plug.in/ns/ext/presets#> .\n"
       << "@prefix rdfs: <http://www.w3.org/2000/01/rdf-schema#> .\n"
       << "@prefix ui:   <http://lv2plug.in/ns/extensions/ui#> .\n\n";
   for (const plugid::Variant* variant : VariantsOf(config)) {
@@ -191,11 +203,19 @@ void WriteManifest(std::ostream& out, const iplug::Config& config) {
       << "  a ui:X11UI ;\n"
       << "  ui:binary <" << plugid::kLV2UIBinary << "> ;\n"
       << "  rdfs:seeAlso <" << plugid::kLV2PluginTtl << "> .\n";
+  WritePresetManifest(out, plugid::kLV2URIBase, PresetPlugins(config));
+}
+
+void WritePresetList(std::ostream& out, const iplug::Config& config) {
+  WritePresets(out, plugid::kLV2URIBase, PresetPlugins(config), plugid::kParamSymbols);
 }
 
 bool WritePluginDescription(std::ostream& out, const iplug::Config& config,
                             const iplug::IEditorDelegate& params) {
   out << kPrefixes;
+  // The inline display extension ships no vocabulary of its own: say what its terms are.
+  out << "idpy:interface a lv2:ExtensionData .\n"
+      << "idpy:queue_draw a lv2:Feature .\n\n";
   for (const plugid::Variant* variant : VariantsOf(config)) {
     if (!variant) return false;
     WritePlugin(out, config, params, *variant);

@@ -18,6 +18,9 @@ void WriteManifest(std::ostream& out, const iplug::Config& config);
  * the port groups. False, with nothing useful written, when a channel configuration has no
  * variant.
  */
+/** presets.ttl: the factory presets of every plug-in of `config`. */
+void WritePresetList(std::ostream& out, const iplug::Config& config);
+
 bool WritePluginDescription(std::ostream& out, const iplug::Config& config,
                             const iplug::IEditorDelegate& params);
 

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "IGraphics.h"
+#include "LV2EditorSize.h"
 #include "PlugIdentity.h"
 #include "PlugSeam.h"
 #include "platform/X11PlatformView.h"
@@ -24,6 +25,12 @@ X11PlatformView* X11ViewOf(const IGraphics* ui) {
   return ui ? static_cast<X11PlatformView*>(ui->GetPlatformView()) : nullptr;
 }
 
+/** The size and scale of the editor this process closed last; zeros before the first. */
+iplug::IEditorDelegate::EditorState& LastEditorState() {
+  static iplug::IEditorDelegate::EditorState state; // hosts run every UI on one thread
+  return state;
+}
+
 } // namespace
 
 LV2UIDelegate::LV2UIDelegate(const UIHost& host) : IGEditorDelegate(GetPlugConfig()), mHost(host) {
@@ -33,9 +40,23 @@ LV2UIDelegate::LV2UIDelegate(const UIHost& host) : IGEditorDelegate(GetPlugConfi
 
 LV2UIDelegate::~LV2UIDelegate() {
   CloseWindow();
+  if (const EditorState& closed = GetRememberedEditorState(); closed.drawScale > 0.f)
+    LastEditorState() = closed;
+}
+
+void LV2UIDelegate::ChooseOpeningSize() {
+  const iplug::Config& config = GetPlugConfig();
+  const float fitted =
+      ScaleFittingWindow(mHost.parentWindow, mHost.screenScale, config.plugWidth, config.plugHeight,
+                         IGraphics::kMinScaleRatio, IGraphics::kMaxScaleRatio);
+  if (fitted > 0.f)
+    SetRememberedEditorState({config.plugWidth, config.plugHeight, fitted});
+  else
+    SetRememberedEditorState(LastEditorState());
 }
 
 bool LV2UIDelegate::Open(std::string& error) {
+  ChooseOpeningSize();
   const unsigned long parent = mHost.parentWindow;
   const float scale = mHost.screenScale;
   SetMakeViewFunc([parent, scale, &error](IGraphics& ui, void*) -> std::unique_ptr<IPlatformView> {
