@@ -29,6 +29,9 @@ inline constexpr const char kMakerEmail[] = "info@orvalen.example";
 /** One line, as plug-in lists show it. */
 inline constexpr const char kDescription[] = "Audio enhancer: a drive-dependent high shelf with a "
                                              "soft saturation, mixed with the dry signal";
+/** The licence: its SPDX identifier and the URI that names it. */
+inline constexpr const char kLicense[] = "GPL-3.0-or-later";
+inline constexpr const char kLicenseURI[] = "https://spdx.org/licenses/GPL-3.0-or-later";
 /** Reverse-DNS identifier of the plug-in's bundle. */
 inline constexpr const char kBundleID[] = PLUGID_BUNDLE_ID;
 

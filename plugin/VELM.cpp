@@ -4,8 +4,6 @@
 #include <mutex>
 #include <numbers>
 
-#include "PlugSeam.h"
-
 namespace {
 
 // ln(10) / 20 to 13 decimal places: decibels to a natural-log gain exponent.

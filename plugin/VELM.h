@@ -7,6 +7,7 @@
 
 #include "IPlugAPI.h"
 #include "ParamInit.h"
+#include "PlugSeam.h"
 #include "StereoEnhancer.h"
 
 class VELM final : public iplug::IPlugAPI {

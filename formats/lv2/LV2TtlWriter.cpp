@@ -123,6 +123,7 @@ void WritePlugin(std::ostream& out, const iplug::Config& config,
       << "  a lv2:Plugin , " << plugid::kLV2PluginClass << " , doap:Project ;\n"
       << "  doap:name " << Quoted(variant.name) << " ;\n"
       << "  doap:maintainer [ foaf:name " << Quoted(config.mfrName) << " ] ;\n"
+      << "  doap:license <" << plugid::kLicenseURI << "> ;\n"
       << "  rdfs:comment " << Quoted(plugid::kDescription) << " ;\n"
       << "  lv2:minorVersion " << minor << " ;\n"
       << "  lv2:microVersion " << micro << " ;\n"

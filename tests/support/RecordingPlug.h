@@ -2,11 +2,11 @@
 // A plug-in of the binding's own for tests: the same parameter set as VELM, and hooks that log
 // each call ("OnReset 44100", "OnParamChange 0 | 2.5 50 100 0 1", "ProcessBlock 513",
 // "OnRestoreState") into the log the test hands it. Its ProcessBlock writes in / 3 on the left
-// and in / 3 + 1 on the right, in double precision. Linking this defines MakePlug.
+// and in / 3 + 1 on the right, in double precision. Linking this defines the functions of the plug-in seam.
 
 #include <string>
 
-#include "IPlugAPI.h"
+#include "PlugSeam.h"
 #include "RecordingLog.h"
 
 class RecordingPlug final : public iplug::IPlugAAX {
