@@ -526,18 +526,22 @@ INSTANTIATE_TEST_SUITE_P(Other, VelmHostile, testing::ValuesIn(OtherCases()), []
 TEST(VelmHostileFifo, OutputFifoIsWrittenThrough) {
   struct Writer {
     std::vector<std::string> args; // the FIFO is the last
+    const char* fifoName;
     std::function<void(const std::string& copy)> check;
   };
   const Writer writers[] = {
-      {{"render", "@in.wav"}, [](const std::string& copy) { EXPECT_EQ(FramesIn(copy), kFrames); }},
+      {{"render", "@in.wav"},
+       "pipe.wav",
+       [](const std::string& copy) { EXPECT_EQ(FramesIn(copy), kFrames); }},
       {{"response", "--freq", "1000", "--plot"},
+       "pipe.png",
        [](const std::string& copy) { EXPECT_GT(velmtest::PngSize(copy).first, 0); }},
   };
   for (const Writer& w : writers) {
     SCOPED_TRACE(w.args[0]);
     Scene scene;
     scene.WriteTone("in.wav");
-    const std::string fifo = scene / "pipe.png";
+    const std::string fifo = scene / w.fifoName;
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
     std::vector<uint8_t> received;
     std::thread reader([&] { received = ReadBytes(fifo); });
