@@ -557,18 +557,17 @@ TEST(VelmHostileFifo, OutputFifoIsWrittenThrough) {
   }
 }
 
-// velm render - - between two pipes: any format libsndfile reads from a pipe in, WAV (or
-// --format) out, the length unknown until the end; the progress line stays on the terminal.
+// velm render - - between two pipes: any format libsndfile reads from a pipe in (WAV; FLAC it
+// reads from files only), WAV (or --format) out, the length unknown until the end; the progress
+// line stays on the terminal.
 TEST(VelmHostileFifo, PipesInAndOut) {
   Scene scene;
   velmtest::AudioData data = Tone();
   data.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
   ASSERT_TRUE(velmtest::WriteAudio(scene / "in.wav", data));
-  data.format = SF_FORMAT_FLAC | SF_FORMAT_PCM_16;
-  ASSERT_TRUE(velmtest::WriteAudio(scene / "in.flac", data));
   const std::string velm = VELM_TOOL_PATH;
   for (const auto& [input, format, checked] :
-       {std::tuple{"in.wav", "", "out.wav"}, std::tuple{"in.flac", "--format flac", "out.flac"},
+       {std::tuple{"in.wav", "", "out.wav"}, std::tuple{"in.wav", "--format flac", "out.flac"},
         std::tuple{"in.wav", "--format aiff", "out.aiff"}}) {
     SCOPED_TRACE(std::string(input) + " " + format);
     const std::string command = "cat '" + scene / input + "' | '" + velm + "' render - - " +
