@@ -19,7 +19,7 @@ CTEST = ctest --test-dir $(BUILD) --output-on-failure -j$(JOBS)
 
 FUZZ_SECONDS ?= 60
 
-.PHONY: all deps configure build demo test bench asan tsan fuzz tidy format clean install-lv2
+.PHONY: all deps configure build demo test bench asan tsan fuzz tidy format clean
 
 all: build
 
@@ -40,17 +40,18 @@ test: build
 	$(CTEST) -L '$(RETRIED_LABELS)' $(RETRY) || retried=$$?; \
 	test $$once -eq 0 -a $$retried -eq 0
 
-# The LV2 bundle into ~/.lv2, or $(DESTDIR)$(PREFIX)/lib/lv2 when PREFIX is given.
-LV2_INSTALL_DIR = $(if $(PREFIX),$(DESTDIR)$(PREFIX)/lib/lv2,$(if $(DESTDIR),$(DESTDIR)$(HOME)/.lv2,$(HOME)/.lv2))
+# A format's bundle build/<format>/VELM.<format> into ~/.<format>, or
+# $(DESTDIR)$(PREFIX)/lib/<format> when PREFIX is given: make install-lv2, install-<format>.
+INSTALL_DIR = $(if $(PREFIX),$(DESTDIR)$(PREFIX)/lib/$*,$(if $(DESTDIR),$(DESTDIR)$(HOME)/.$*,$(HOME)/.$*))
 
-install-lv2: build
-	@test -f $(BUILD)/lv2/VELM.lv2/VELM_ui.so || { echo "install-lv2: no LV2 bundle in $(BUILD)/lv2"; exit 1; }
-	mkdir -p "$(LV2_INSTALL_DIR)"
-	rm -rf "$(LV2_INSTALL_DIR)/VELM.lv2.new"
-	cp -R $(BUILD)/lv2/VELM.lv2 "$(LV2_INSTALL_DIR)/VELM.lv2.new"
-	rm -rf "$(LV2_INSTALL_DIR)/VELM.lv2"
-	mv "$(LV2_INSTALL_DIR)/VELM.lv2.new" "$(LV2_INSTALL_DIR)/VELM.lv2"
-	@echo "installed $(LV2_INSTALL_DIR)/VELM.lv2"
+install-%: build
+	@test -e $(BUILD)/$*/VELM.$* || { echo "install-$*: no bundle $(BUILD)/$*/VELM.$*"; exit 1; }
+	mkdir -p "$(INSTALL_DIR)"
+	rm -rf "$(INSTALL_DIR)/VELM.$*.new"
+	cp -R $(BUILD)/$*/VELM.$* "$(INSTALL_DIR)/VELM.$*.new"
+	rm -rf "$(INSTALL_DIR)/VELM.$*"
+	mv "$(INSTALL_DIR)/VELM.$*.new" "$(INSTALL_DIR)/VELM.$*"
+	@echo "installed $(INSTALL_DIR)/VELM.$*"
 
 demo: build
 	bash scripts/demo.sh $(BUILD)/bin/velm out
@@ -64,7 +65,7 @@ asan:
 
 # Only the threaded test programs (label "threads") are built and run under ThreadSanitizer; the
 # velm program itself is one of their dependencies, so a batch render runs under it too.
-TSAN_TARGETS = velm_core_thread_tests velm_host_thread_tests velm_cli_thread_tests
+TSAN_TARGETS = velm_core_thread_tests velm_aax_thread_tests velm_cli_thread_tests
 
 tsan:
 	$(MAKE) configure BUILD=build-tsan CMAKE_FLAGS="-DVELM_SANITIZE=thread -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELM_BUILD_BENCH=OFF"

@@ -12,12 +12,11 @@
 #include <lv2/ui/ui.h>
 #include <lv2/urid/urid.h>
 
-#include "LV2PortLayout.h"
+#include "Config.h"
 #include "LV2UIDelegate.h"
-#include "LV2URIs.h"
+#include "PlugIdentity.h"
+#include "PlugSeam.h"
 #include "ResourceLookup.h"
-
-const iplug::Config& GetPlugConfig();
 
 namespace {
 
@@ -54,8 +53,8 @@ float ScaleFactor(const LV2_Feature* const* features) {
 
 /** The editor serves VELM's own plug-ins only. */
 bool IsVelmPlugin(const char* uri) {
-  for (const velmlv2::VariantSpec& variant : velmlv2::kVariants)
-    if (std::strcmp(uri, variant.uri) == 0) return true;
+  for (const plugid::Variant& variant : plugid::kVariants)
+    if (std::strcmp(uri, variant.lv2URI) == 0) return true;
   return false;
 }
 
@@ -80,7 +79,7 @@ LV2UI_Handle Instantiate(const LV2UI_Descriptor*, const char* pluginURI, const c
     auto ui = std::make_unique<LV2UIDelegate>(host);
     std::string error;
     if (!ui->Open(error)) {
-      std::fprintf(stderr, "VELM: the editor cannot open: %s\n", error.c_str());
+      std::fprintf(stderr, "%s: the editor cannot open: %s\n", plugid::kName, error.c_str());
       return nullptr;
     }
     *widget = reinterpret_cast<LV2UI_Widget>(static_cast<uintptr_t>(ui->WindowId()));
@@ -121,7 +120,7 @@ const void* ExtensionData(const char* uri) {
   return nullptr;
 }
 
-const LV2UI_Descriptor kDescriptor = {velmlv2::kUIURI, Instantiate, Cleanup, PortEvent,
+const LV2UI_Descriptor kDescriptor = {plugid::kLV2UIURI, Instantiate, Cleanup, PortEvent,
                                       ExtensionData};
 
 } // namespace

@@ -40,6 +40,7 @@ void SetUpCommands(CLI::App& app) {
   SetUpDemoSignal(app);
   SetUpDescribe(app);
   SetUpEditor(app);
+  SetUpPresets(app);
   SetUpRender(app);
   SetUpResponse(app);
   SetUpValidate(app);

@@ -17,6 +17,7 @@ inline constexpr int kExitUsage = 2;   // the command line itself is wrong
 void SetUpDemoSignal(CLI::App& app); // render/
 void SetUpDescribe(CLI::App& app);   // describe/
 void SetUpEditor(CLI::App& app);     // editor/
+void SetUpPresets(CLI::App& app);    // presets/
 void SetUpRender(CLI::App& app);     // render/
 void SetUpResponse(CLI::App& app);   // response/
 void SetUpValidate(CLI::App& app);   // validate/

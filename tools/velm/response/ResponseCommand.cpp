@@ -299,7 +299,7 @@ bool RunHarmonics(const ResponseArgs& args, const ResponseRequest& request,
     Json levelsDbc = Json::array();
     for (int c = 0; c < session.NCurves(); ++c) {
       const double level = levels[c].harmonics[h - 2];
-      const double dbc = level < 0.0 ? NAN : GainToDb(level / levels[c].fundamental);
+      const double dbc = level < 0.0 ? NAN : iplug::GainToDb(level / levels[c].fundamental);
       chart.series[c].levelsDbc.push_back(dbc);
       levelsDbc.push_back(NumberOrNull(dbc));
       if (args.json) continue;
