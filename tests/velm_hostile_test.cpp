@@ -526,18 +526,22 @@ INSTANTIATE_TEST_SUITE_P(Other, VelmHostile, testing::ValuesIn(OtherCases()), []
 TEST(VelmHostileFifo, OutputFifoIsWrittenThrough) {
   struct Writer {
     std::vector<std::string> args; // the FIFO is the last
+    const char* fifoName;
     std::function<void(const std::string& copy)> check;
   };
   const Writer writers[] = {
-      {{"render", "@in.wav"}, [](const std::string& copy) { EXPECT_EQ(FramesIn(copy), kFrames); }},
+      {{"render", "@in.wav"},
+       "pipe.wav",
+       [](const std::string& copy) { EXPECT_EQ(FramesIn(copy), kFrames); }},
       {{"response", "--freq", "1000", "--plot"},
+       "pipe.png",
        [](const std::string& copy) { EXPECT_GT(velmtest::PngSize(copy).first, 0); }},
   };
   for (const Writer& w : writers) {
     SCOPED_TRACE(w.args[0]);
     Scene scene;
     scene.WriteTone("in.wav");
-    const std::string fifo = scene / "pipe.png";
+    const std::string fifo = scene / w.fifoName;
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
     std::vector<uint8_t> received;
     std::thread reader([&] { received = ReadBytes(fifo); });
@@ -553,18 +557,17 @@ TEST(VelmHostileFifo, OutputFifoIsWrittenThrough) {
   }
 }
 
-// velm render - - between two pipes: any format libsndfile reads from a pipe in, WAV (or
-// --format) out, the length unknown until the end; the progress line stays on the terminal.
+// velm render - - between two pipes: any format libsndfile reads from a pipe in (WAV; FLAC it
+// reads from files only), WAV (or --format) out, the length unknown until the end; the progress
+// line stays on the terminal.
 TEST(VelmHostileFifo, PipesInAndOut) {
   Scene scene;
   velmtest::AudioData data = Tone();
   data.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
   ASSERT_TRUE(velmtest::WriteAudio(scene / "in.wav", data));
-  data.format = SF_FORMAT_FLAC | SF_FORMAT_PCM_16;
-  ASSERT_TRUE(velmtest::WriteAudio(scene / "in.flac", data));
   const std::string velm = VELM_TOOL_PATH;
   for (const auto& [input, format, checked] :
-       {std::tuple{"in.wav", "", "out.wav"}, std::tuple{"in.flac", "--format flac", "out.flac"},
+       {std::tuple{"in.wav", "", "out.wav"}, std::tuple{"in.wav", "--format flac", "out.flac"},
         std::tuple{"in.wav", "--format aiff", "out.aiff"}}) {
     SCOPED_TRACE(std::string(input) + " " + format);
     const std::string command = "cat '" + scene / input + "' | '" + velm + "' render - - " +
