@@ -226,10 +226,27 @@ TEST_F(Lv2Binary, RestoredDoublesSurviveUnmovedPortsAndMovedPortsWin) {
   RunMono(*instance);
   EXPECT_EQ(SavedValues(*instance)[kAmount], 6.0);
 
-  // A later restore holds while the ports stay where they were.
+  // A later restore whose values the ports do not show: the ports are what the host displays
+  // and automates, so after the restore they win wherever they differ at float precision.
   ASSERT_EQ(Restore(*instance, Chunk({2.0, 10.0, 20.0, 1.5, 0.0})), LV2_STATE_SUCCESS);
   RunMono(*instance);
-  EXPECT_EQ(SavedValues(*instance), (std::vector<double>{2.0, 10.0, 20.0, 1.5, 0.0}));
+  std::vector<double> shown;
+  for (int p = 0; p < kNumControls; ++p)
+    shown.push_back(static_cast<double>(instance->controls[p]));
+  EXPECT_EQ(SavedValues(*instance), shown);
+}
+
+// A session saved straight after a knob move, by a host that hands port values over only in its
+// next cycle: the chunk holds the old value, the port the new one, and the port wins.
+TEST_F(Lv2Binary, APortMovedBeforeTheSaveWinsOverTheRestoredChunk) {
+  auto instance = Make(kMonoURI, features);
+  ASSERT_NE(instance, nullptr);
+  instance->controls[kAmount] = 7.f;
+  RunMono(*instance); // the port has not moved since this run
+  ASSERT_EQ(Restore(*instance, Chunk({5.0, 50.0, 100.0, 0.0, 1.0})), LV2_STATE_SUCCESS);
+  EXPECT_EQ(SavedValues(*instance)[kAmount], 5.0); // until the next run
+  RunMono(*instance);
+  EXPECT_EQ(SavedValues(*instance), (std::vector<double>{7.0, 50.0, 100.0, 0.0, 1.0}));
 }
 
 TEST_F(Lv2Binary, RestoreIsLenientAboutLengthAndRange) {

@@ -4,6 +4,7 @@
 // survives a host that destroys the parent window first or a lost X connection.
 
 #include <dlfcn.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -12,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <lv2/atom/atom.h>
 #include <lv2/options/options.h>
@@ -212,6 +214,60 @@ TEST_F(Lv2Editor, TheHostsScaleFactorSetsThePixelSize) {
   XWindowAttributes attributes{};
   ASSERT_TRUE(XGetWindowAttributes(host, editorWindow, &attributes));
   EXPECT_EQ(attributes.width, 2 * kEditorWidth);
+}
+
+// A scale factor no screen has (a typo, a unit mix-up) is ignored: the editor opens at 1x, not
+// as a window of one pixel or thousands.
+TEST_F(Lv2Editor, AScaleFactorOutsideHalfToFourIsIgnored) {
+  SetParentFeature();
+  for (const float wild : {0.01f, 0.49f, 4.5f, 100.f}) {
+    SCOPED_TRACE(wild);
+    Open(wild);
+    ASSERT_FALSE(log.resizes.empty());
+    EXPECT_EQ(log.resizes.back(), std::make_pair(kEditorWidth, kEditorHeight));
+    descriptor->cleanup(handle);
+    handle = nullptr;
+  }
+}
+
+TEST_F(Lv2Editor, AnotherPluginsURIGetsNoEditor) {
+  SetParentFeature();
+  const LV2UI_Write_Function write = [](LV2UI_Controller, uint32_t, uint32_t, uint32_t,
+                                        const void*) {};
+  const LV2_Feature* features[] = {&parentFeature, &mapFeature, nullptr};
+  for (const char* uri : {"http://example.org/other#stereo", "http://orvalen.example/plugins/velm",
+                          "http://orvalen.example/plugins/velm#ui", ""}) {
+    LV2UI_Widget widget = nullptr;
+    EXPECT_EQ(
+        descriptor->instantiate(descriptor, uri, VELM_LV2_BUNDLE, write, &log, &widget, features),
+        nullptr)
+        << uri;
+  }
+}
+
+// A bundle without its skin: the editor still opens with what it can draw, and says on stderr
+// which images it did not find.
+TEST_F(Lv2Editor, MissingSkinImagesAreNamedOnStderr) {
+  SetParentFeature();
+  char emptyBundle[] = "/tmp/velm-empty-bundle.XXXXXX";
+  ASSERT_NE(mkdtemp(emptyBundle), nullptr);
+  const std::string bundle = std::string(emptyBundle) + "/";
+  const char* home = std::getenv("HOME");
+  const std::string savedHome = home ? home : "";
+  setenv("HOME", emptyBundle, 1); // no shared copy either
+  const LV2UI_Write_Function write = [](LV2UI_Controller, uint32_t, uint32_t, uint32_t,
+                                        const void*) {};
+  const LV2_Feature* features[] = {&parentFeature, &mapFeature, nullptr};
+  LV2UI_Widget widget = nullptr;
+  testing::internal::CaptureStderr();
+  handle = descriptor->instantiate(descriptor, kStereoURI, bundle.c_str(), write, &log, &widget,
+                                   features);
+  const std::string err = testing::internal::GetCapturedStderr();
+  setenv("HOME", savedHome.c_str(), 1);
+  rmdir(emptyBundle);
+  ASSERT_NE(handle, nullptr);
+  EXPECT_THAT(err, testing::HasSubstr("BG.png"));
+  EXPECT_THAT(err, testing::HasSubstr("missing"));
 }
 
 TEST_F(Lv2Editor, ADragWritesTheAmountPortInsideAGesture) {

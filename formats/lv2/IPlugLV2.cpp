@@ -1,6 +1,7 @@
 #include "IPlugLV2.h"
 
 #include <algorithm>
+#include <atomic>
 #include <climits>
 #include <cmath>
 #include <limits>
@@ -86,6 +87,12 @@ void IPlugLV2::Activate() {
 }
 
 void IPlugLV2::ApplyControlPorts() {
+  // The ports are what the host shows and automates: after a restore each one is compared with
+  // its parameter again, moved or not (a host may hand a port's new value over only in its next
+  // cycle, after a session saved the old one).
+  if (mRestored.exchange(false, std::memory_order_acquire))
+    std::fill(mLastPortValues.begin(), mLastPortValues.end(),
+              std::numeric_limits<float>::quiet_NaN());
   for (size_t i = 0; i < mControlPorts.size(); ++i) {
     if (!mControlPorts[i]) continue;
     const float value = *mControlPorts[i];
@@ -129,6 +136,7 @@ LV2_State_Status IPlugLV2::RestoreState(LV2_State_Retrieve_Function retrieve,
     return LV2_STATE_ERR_UNKNOWN; // too large to copy: nothing changes
   // Missing or extra bytes are not reported; non-finite values leave their parameter alone.
   UnserializeState(bytes, 0);
+  mRestored.store(true, std::memory_order_release);
   if (mInlineDisplay) mInlineDisplay->Invalidate();
   return LV2_STATE_SUCCESS;
 }

@@ -3,6 +3,7 @@
 // run, the host's float buffers rendered through the double-precision processor, and the
 // parameter values saved and restored as one state chunk.
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -59,7 +60,10 @@ public:
   velmlv2::LV2InlineDisplayImage* RenderInlineDisplay(uint32_t maxWidth, uint32_t maxHeight);
 
 private:
-  /** Sets the parameter from a port that moved since the last block and differs from it. */
+  /**
+   * Sets the parameter from a port that moved since the last block and differs from it; after a
+   * restore, from every connected port that differs from its parameter at float precision.
+   */
   void ApplyControlPorts();
 
   struct URIDs {
@@ -71,6 +75,7 @@ private:
   const plugid::Variant* mVariant = nullptr;
   std::vector<const float*> mControlPorts;
   std::vector<float> mLastPortValues; // per control port, as seen by the last run; NaN at first
+  std::atomic<bool> mRestored{false}; // a restore happened since the last run
   const float* mAudioIn[kNumChannelRecords] = {};
   float* mAudioOut[kNumChannelRecords] = {};
   URIDs mURIDs;

@@ -2,6 +2,8 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
+#include <string>
 
 #include "IGraphics.h"
 #include "LV2EditorSize.h"
@@ -65,6 +67,14 @@ bool LV2UIDelegate::Open(std::string& error) {
     CloseWindow();
     if (error.empty()) error = "the editor did not open";
     return false;
+  }
+  // Without its images the editor shows only what it draws itself: say which are missing.
+  if (const auto& missing = GetUI()->GetMissingResources(); !missing.empty()) {
+    std::string names;
+    for (const std::string& name : missing)
+      names += (names.empty() ? "" : ", ") + name;
+    std::fprintf(stderr, "VELM: the editor's images are missing (%s): the bundle is incomplete\n",
+                 names.c_str());
   }
   // The host's window takes the editor's size.
   EditorResize(GetUI()->WindowWidth(), GetUI()->WindowHeight());

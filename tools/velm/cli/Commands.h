@@ -2,6 +2,7 @@
 // The host program's commands and what they share: exit statuses and one-line messages. Each
 // command adds its subcommand, options and callback to the program with its SetUp function.
 
+#include <functional>
 #include <string>
 
 #include <CLI/CLI.hpp>
@@ -28,8 +29,20 @@ void SetUpCommands(CLI::App& app);
 int ExitCode();
 void SetExitCode(int code);
 
-/** Prints "velm: <message>" as one line on stderr. */
+/** Prints "velm: <message>" as one line on stderr (through the message sink while one is set). */
 void PrintMessage(const std::string& message);
+
+/**
+ * While it lives, PrintMessage hands its messages to `sink` (a progress line that must end before
+ * a message is printed). Create and destroy it while no other thread prints.
+ */
+class ScopedMessageSink {
+public:
+  explicit ScopedMessageSink(std::function<void(const std::string&)> sink);
+  ~ScopedMessageSink();
+  ScopedMessageSink(const ScopedMessageSink&) = delete;
+  ScopedMessageSink& operator=(const ScopedMessageSink&) = delete;
+};
 /** Prints the message and sets the exit status. */
 void Fail(const std::string& message, int exitCode = kExitFailure);
 

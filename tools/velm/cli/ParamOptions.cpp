@@ -59,9 +59,15 @@ bool ParamOptions::ApplyTo(hostkit::ModuleInstance& host, bool warn, std::string
   }
   for (int i = 0; i < kNumParams; ++i) {
     if (!mOptions[i] || mOptions[i]->count() == 0) continue;
-    if (!host.SetParamFromText(i, mTexts[i], error)) return false;
     double requested = 0.0;
     ParseNumber(mTexts[i], requested);
+    // A whole-number parameter's text would be cut toward zero; every other way in (a saved
+    // state, a host's normalized value) rounds to the nearest step, halves away from zero.
+    const std::string text =
+        kParamTable[i].kind == ParamKind::Int
+            ? FormatNumber(std::round(requested / kParamTable[i].step) * kParamTable[i].step)
+            : mTexts[i];
+    if (!host.SetParamFromText(i, text, error)) return false;
     const double stored = host.GetParamValue(i);
     double minValue = 0.0, maxValue = 0.0;
     host.GetParamRange(i, minValue, maxValue);
