@@ -360,10 +360,9 @@ TEST_F(Lv2Binary, TheInlineDisplayShowsTheResponseOfTheCurrentSettings) {
   const Picture lifted = renderAfter(2);
   ASSERT_EQ(lifted.width, kWidth);
   EXPECT_NE(lifted.pixels, flat.pixels);
-  // The high shelf rises with the drive: at the right, the curve sits higher than at rest; at
-  // the left, where nothing is boosted, it stays where it was.
+  // The drive tilts the response about 1 kHz: the highs rise, the lows fall.
   EXPECT_LT(lifted.CurveRow(kWidth * 9 / 10), flat.CurveRow(kWidth * 9 / 10) - 2);
-  EXPECT_NEAR(lifted.CurveRow(2), flat.CurveRow(2), 1);
+  EXPECT_GT(lifted.CurveRow(2), flat.CurveRow(2) + 2);
 }
 
 } // namespace

@@ -24,10 +24,11 @@ for line in "${PRESETS[@]}"; do
   echo "$listed" | grep -q -- "$uri" && pass "jalv lists $symbol" || fail "jalv does not list $uri"
 done
 
-# The last preset, loaded: every control port takes its value.
+# The last preset, loaded as a user does (jalv reads the presets' data when it lists them):
+# every control port takes its value.
 line=${PRESETS[${#PRESETS[@]} - 1]}
 symbol=${line%% *}
-controls=$(printf 'preset %s\ncontrols\n' "http://orvalen.example/plugins/velm#preset-stereo-$symbol" |
+controls=$(printf 'presets\npreset %s\ncontrols\n' "http://orvalen.example/plugins/velm#preset-stereo-$symbol" |
   timeout 60 jalv "$STEREO_URI" 2>&1)
 read -r -a words <<<"${line#*--}"
 words=("--${words[0]}" "${words[@]:1}")
