@@ -2,15 +2,17 @@
 # Installs a build under a prefix, or removes what the last install put there.
 #   bash scripts/install-tree.sh install BUILD PREFIX    (honours DESTDIR)
 #   bash scripts/install-tree.sh uninstall BUILD
-# The install records, beside CMake's list of installed files (BUILD/install_manifest.txt), the
-# folders it had to create (BUILD/install_created_dirs.txt); the uninstall removes the files on
-# the list, then those folders where they are left empty, and nothing else.
+# The install records, beside CMake's list of installed files (BUILD/install_manifest.txt, paths
+# without DESTDIR), the DESTDIR it used (BUILD/install_destdir.txt) and the folders it had to
+# create (BUILD/install_created_dirs.txt); the uninstall removes the files on the list, then
+# those folders where they are left empty, and nothing else.
 set -euo pipefail
 
 mode=${1:?install or uninstall}
 build=${2:?build folder}
 manifest=$build/install_manifest.txt
 created=$build/install_created_dirs.txt
+destdir_record=$build/install_destdir.txt
 
 install_tree() {
   local prefix=${1:?prefix} destdir=${DESTDIR:-}
@@ -30,6 +32,7 @@ install_tree() {
   # Folders this install creates, added to those an earlier install into the same place created.
   if [ -f "$created" ]; then sort -u "$created" "$created.new" -o "$created.new"; fi
   mv "$created.new" "$created"
+  printf '%s\n' "$destdir" >"$destdir_record"
   DESTDIR=$destdir cmake --install "$build" --prefix "$prefix"
 }
 
@@ -38,9 +41,11 @@ uninstall_tree() {
     echo "uninstall: nothing installed from $build (no $manifest)"
     return
   fi
-  local file dir
-  while IFS= read -r file; do
+  local file dir destdir=""
+  [ -f "$destdir_record" ] && destdir=$(cat "$destdir_record")
+  while IFS= read -r file || [ -n "$file" ]; do
     [ -n "$file" ] || continue
+    file=$destdir$file
     if [ -e "$file" ] || [ -L "$file" ]; then
       rm -f -- "$file"
       echo "-- Removed: $file"
@@ -52,7 +57,7 @@ uninstall_tree() {
       rmdir -- "$dir" 2>/dev/null || true
     done
   fi
-  rm -f -- "$manifest" "$created"
+  rm -f -- "$manifest" "$created" "$destdir_record"
 }
 
 case $mode in

@@ -8,7 +8,8 @@ out=${2:-docs}
 [ -x "$velm" ] || { echo "readme-images: no host program at $velm (build first: make build)" >&2; exit 1; }
 mkdir -p "$out"
 
-# The editor at its original size with the settings of the demo's medium render.
-"$velm" editor --snapshot "$out/editor.png" --scale 1 --amount 6 --area 60
+# The editor at its original size, Amount dragged up to 6 (the value bubble shows it), Area 60 %.
+"$velm" editor --snapshot "$out/editor.png" --scale 1 --amount 5.75 --area 60 --drag amount:6 \
+  --advance-ms 150
 "$velm" response --sweep amount=0,2.5,5,7.5,10 --plot "$out/response.png" --size 640x400 >/dev/null
 echo "readme-images: drew $out/editor.png and $out/response.png"
