@@ -26,8 +26,11 @@ foreach(page ${pages})
   velm_gzip(${page})
 endforeach()
 
-# Plug-in bundles are installed as folders of files, which CPack's own stripping leaves alone.
+# Plug-in bundles are installed as folders of files, which CPack's own stripping leaves alone;
+# the program keeps a comment section it does not need.
 file(GLOB_RECURSE binaries ${root}/lib/*.so ${root}/lib/*.clap)
+file(GLOB programs ${root}/bin/*)
+list(APPEND binaries ${programs})
 foreach(binary ${binaries})
   execute_process(COMMAND strip --strip-unneeded --remove-section=.comment
                           --remove-section=.note ${binary} RESULT_VARIABLE failed)
