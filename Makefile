@@ -83,7 +83,10 @@ install-lv2: build
 	mv "$(LV2_INSTALL_DIR)/VELM.lv2.new" "$(LV2_INSTALL_DIR)/VELM.lv2"
 	@echo "installed $(LV2_INSTALL_DIR)/VELM.lv2"
 
-demo: build
+# Only what the demo runs: velm and the module bundle it loads (make install-lv2, make install
+# and make test build the rest).
+demo: configure
+	cmake --build $(BUILD) -j$(JOBS) --target velm
 	bash scripts/demo.sh $(BUILD)/bin/velm out
 
 bench: build

@@ -45,7 +45,7 @@ dpkg-deb --info "$deb"
 dpkg-deb --contents "$deb"
 echo "== lintian"
 # Errors fail the check; warnings and notes are printed.
-lintian --no-tag-display-limit "$deb" | tee "$scratch/lintian.txt"
+lintian --tag-display-limit 0 "$deb" | tee "$scratch/lintian.txt"
 ! grep -q '^E:' "$scratch/lintian.txt" || fail "lintian reports errors"
 
 echo "== the package's files in a scratch root"
