@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # Checks an install and the Debian package made from a finished build:
-#   bash scripts/check-package.sh BUILD
+#   bash scripts/check-package.sh BUILD    (BUILD relative to the repository's root)
 # - make install into a scratch root: the installed velm finds its module without --module and
 #   renders; make uninstall then leaves the scratch root empty;
 # - the package (make deb): its contents, lintian (no error allowed), and its files unpacked
 #   into a scratch root with dpkg -x, where velm --version and velm validate run and lv2info
 #   finds both LV2 plug-ins.
 set -euo pipefail
+cd "$(dirname "$0")/.."
 
 build=${1:-build}
 MONO=http://orvalen.example/plugins/velm#mono
