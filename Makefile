@@ -1,7 +1,8 @@
 # Entry points: make demo, make test, make bench (each installs what is missing, configures and
 # builds as needed). Sanitizer builds: make asan (address + undefined, with clang), make tsan
 # (threads). Fuzzing: make fuzz (each libFuzzer target for FUZZ_SECONDS, built with clang in
-# build-fuzz).
+# build-fuzz). Installing: make install [PREFIX=/usr/local] [DESTDIR=], make uninstall,
+# make deb (build/deb/velm_<version>_amd64.deb).
 
 JOBS ?= 2
 BUILD ?= build
@@ -19,17 +20,38 @@ CTEST = ctest --test-dir $(BUILD) --output-on-failure -j$(JOBS)
 
 FUZZ_SECONDS ?= 60
 
-.PHONY: all deps configure build demo test bench asan tsan fuzz tidy format clean
+.PHONY: all deps configure build demo test bench asan tsan fuzz tidy format clean install \
+	uninstall deb
 
 all: build
 
+# The packages each entry point needs (scripts/install-deps.sh's groups); the demo needs only
+# what builds the programs, the tests and benchmarks the rest.
+DEPS_GROUP = all
+demo: DEPS_GROUP = demo
+test: DEPS_GROUP = test
+install install-lv2: DEPS_GROUP = build
+deb: DEPS_GROUP = package
+# A new build for the demo or an install leaves out the tests and benchmarks; make test and
+# make bench turn them on in the same build folder.
+PRODUCT_ONLY = -DVELM_BUILD_TESTS=OFF -DVELM_BUILD_BENCHMARKS=OFF
+demo install install-lv2 deb: BUILD_OPTIONS = $(PRODUCT_ONLY)
+test: BUILD_OPTIONS = -DVELM_BUILD_TESTS=ON
+bench: BUILD_OPTIONS = -DVELM_BUILD_BENCHMARKS=ON
+
 deps:
-	@bash scripts/install-deps.sh
+	@bash scripts/install-deps.sh $(DEPS_GROUP)
 
 $(BUILD)/CMakeCache.txt:
-	cmake -S . -B $(BUILD) $(LAUNCHER) $(CMAKE_FLAGS)
+	cmake -S . -B $(BUILD) $(LAUNCHER) $(BUILD_OPTIONS) $(CMAKE_FLAGS)
 
+# An existing build folder is configured again only when an entry point needs a part it left out.
 configure: deps $(BUILD)/CMakeCache.txt
+	@for option in $(filter %=ON,$(BUILD_OPTIONS)); do \
+	  name=$${option#-D}; name=$${name%=ON}; \
+	  if grep -q "^$$name:BOOL=OFF" $(BUILD)/CMakeCache.txt; then \
+	    cmake -S . -B $(BUILD) $(BUILD_OPTIONS); break; fi; \
+	done
 
 build: configure
 	cmake --build $(BUILD) -j$(JOBS)
@@ -44,6 +66,21 @@ test: build
 # $(DESTDIR)$(PREFIX)/lib/<format> when PREFIX is given: make install-lv2, install-<format>.
 INSTALL_DIR = $(if $(PREFIX),$(DESTDIR)$(PREFIX)/lib/$*,$(if $(DESTDIR),$(DESTDIR)$(HOME)/.$*,$(HOME)/.$*))
 
+# Everything the build installs, under $(DESTDIR)$(PREFIX); uninstall removes exactly that, and
+# the folders the install created once they are empty.
+INSTALL_PREFIX = $(or $(PREFIX),/usr/local)
+
+install: build
+	bash scripts/install-tree.sh install $(BUILD) "$(INSTALL_PREFIX)"
+
+uninstall:
+	bash scripts/install-tree.sh uninstall $(BUILD)
+
+# The Debian package, made by CPack from the same install rules.
+deb: build
+	cd $(BUILD) && cpack -G DEB
+	@ls $(BUILD)/deb/*.deb
+
 install-%: build
 	@test -e $(BUILD)/$*/VELM.$* || { echo "install-$*: no bundle $(BUILD)/$*/VELM.$*"; exit 1; }
 	mkdir -p "$(INSTALL_DIR)"
@@ -53,7 +90,10 @@ install-%: build
 	mv "$(INSTALL_DIR)/VELM.$*.new" "$(INSTALL_DIR)/VELM.$*"
 	@echo "installed $(INSTALL_DIR)/VELM.$*"
 
-demo: build
+# Only what the demo runs: velm and the module bundle it loads (make install-lv2, make install
+# and make test build the rest).
+demo: configure
+	cmake --build $(BUILD) -j$(JOBS) --target velm
 	bash scripts/demo.sh $(BUILD)/bin/velm out
 
 bench: build
@@ -61,19 +101,19 @@ bench: build
 
 # The sanitizer build is also the clang build: the whole suite, compiled by clang with -Werror.
 asan:
-	LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp:print_suppressions=0 $(MAKE) test BUILD=build-asan CMAKE_FLAGS="$(CLANG) -DVELM_SANITIZE=address,undefined -DCMAKE_BUILD_TYPE=Debug -DVELM_BUILD_BENCH=OFF"
+	LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp:print_suppressions=0 $(MAKE) test BUILD=build-asan CMAKE_FLAGS="$(CLANG) -DVELM_SANITIZE=address,undefined -DCMAKE_BUILD_TYPE=Debug -DVELM_BUILD_BENCHMARKS=OFF"
 
 # Only the threaded test programs (label "threads") are built and run under ThreadSanitizer; the
 # velm program itself is one of their dependencies, so a batch render runs under it too.
 TSAN_TARGETS = velm_core_thread_tests velm_aax_thread_tests velm_cli_thread_tests
 
 tsan:
-	$(MAKE) configure BUILD=build-tsan CMAKE_FLAGS="-DVELM_SANITIZE=thread -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELM_BUILD_BENCH=OFF"
+	$(MAKE) configure BUILD=build-tsan CMAKE_FLAGS="-DVELM_SANITIZE=thread -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELM_BUILD_BENCHMARKS=OFF"
 	cmake --build build-tsan -j$(JOBS) --target $(TSAN_TARGETS)
 	ctest --test-dir build-tsan --output-on-failure -j$(JOBS) -L threads
 
 fuzz:
-	$(MAKE) configure BUILD=build-fuzz CMAKE_FLAGS="$(CLANG) -DVELM_FUZZ=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELM_BUILD_BENCH=OFF"
+	$(MAKE) configure BUILD=build-fuzz CMAKE_FLAGS="$(CLANG) -DVELM_FUZZ=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELM_BUILD_BENCHMARKS=OFF"
 	cmake --build build-fuzz -j$(JOBS) --target velm_fuzz_targets
 	bash scripts/fuzz.sh build-fuzz $(FUZZ_SECONDS)
 

@@ -1,19 +1,42 @@
 #!/usr/bin/env bash
-# Installs the Debian packages VELM needs to build, test and run its demo.
+# Installs the Debian packages VELM needs, by group:
+#   bash scripts/install-deps.sh [build|demo|package|test|bench|all]    (default: all)
+#   build    compile the programs, the plug-ins and the manual page
+#   demo     build, and run the demo (which needs nothing more)
+#   package  build, and make and check the Debian package
+#   test     package, and run the whole test suite: GoogleTest and Google Benchmark (the
+#            benchmark programs are built too), X servers and input tools, the LV2 hosts the tests
+#            drive, clang for the sanitizer and fuzz builds
+#   bench    test, and the peer plug-in and the summary script of make bench
+#   all      everything above
 # Idempotent: only packages that are not installed yet are fetched.
 set -euo pipefail
 
-packages=(
-  cmake g++ make pkg-config
-  googletest libgtest-dev libgmock-dev libbenchmark-dev
+group=${1:-all}
+
+build=(
+  cmake g++ make pkg-config ccache
   libstb-dev libpng-dev libcairo2-dev libx11-dev
   fonts-roboto-unhinted
   libsndfile1-dev libcli11-dev nlohmann-json3-dev help2man
-  python3
-  xvfb xdotool imagemagick x11-utils libxfixes-dev
-  clang libclang-rt-14-dev clang-tidy ccache
-  lv2-dev liblilv-dev lilv-utils lv2file sordi jalv jackd2 ardour libsuil-0-0 calf-plugins
+  lv2-dev
 )
+test=(
+  googletest libgtest-dev libgmock-dev libbenchmark-dev
+  xvfb xdotool imagemagick x11-utils libxfixes-dev
+  clang libclang-rt-14-dev clang-tidy
+  liblilv-dev lilv-utils lv2file sordi jalv jackd2 ardour libsuil-0-0
+)
+package=(dpkg-dev lintian)
+bench=(python3 calf-plugins)
+
+case $group in
+  build | demo) packages=("${build[@]}") ;;
+  package) packages=("${build[@]}" "${package[@]}") ;;
+  test) packages=("${build[@]}" "${test[@]}" "${package[@]}") ;;
+  bench | all) packages=("${build[@]}" "${test[@]}" "${package[@]}" "${bench[@]}") ;;
+  *) echo "install-deps: unknown group '$group' (build, demo, package, test, bench or all)" >&2; exit 2 ;;
+esac
 
 missing=()
 for p in "${packages[@]}"; do
@@ -23,11 +46,11 @@ for p in "${packages[@]}"; do
 done
 
 if [ ${#missing[@]} -eq 0 ]; then
-  echo "install-deps: everything is installed"
+  echo "install-deps ($group): everything is installed"
   exit 0
 fi
 
-echo "install-deps: installing ${missing[*]}"
+echo "install-deps ($group): installing ${missing[*]}"
 SUDO=""
 if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
 export DEBIAN_FRONTEND=noninteractive

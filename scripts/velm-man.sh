@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Writes velm's manual page from the program's own help: help2man for the overview, and a
-# COMMANDS section holding each command's --help.
+# Writes velm's manual page from the program's own help: help2man for the overview, a COMMANDS
+# section holding each command's --help, and the sections velm-man.h2m writes by hand (exit
+# status, environment, examples, see also).
 #   bash scripts/velm-man.sh VELM_PROGRAM OUT_FILE
 set -euo pipefail
 
@@ -24,4 +25,4 @@ commands=$("$velm" --help | sed -n '/^Subcommands:/,$p' | awk 'NR > 1 && NF { pr
 } >"$include"
 
 help2man --no-info --section=1 --name="host program for the VELM audio plug-in" \
-  --include="$include" --output="$out" "$velm"
+  --include="$include" --include="$(dirname "$0")/velm-man.h2m" --output="$out" "$velm"

@@ -11,8 +11,11 @@ namespace hostkit {
 
 namespace {
 
-// From the program's folder to the module, and from the module to the bundle's Info.txt.
-constexpr const char* kModuleFromBin = "../VELM.aaxplugin/Contents/x86_64-linux/VELM.so";
+// From the program's folder to the module: the bundle the build lays out beside bin/, then the
+// bundle an install puts under the prefix (the build system gives that path).
+constexpr const char* kModuleFromBin[] = {"../VELM.aaxplugin/Contents/x86_64-linux/VELM.so",
+                                          VELM_INSTALLED_MODULE_FROM_BIN};
+// From the module to the bundle's Info.txt.
 constexpr const char* kInfoFromModule = "../Info.txt";
 
 template <typename Proc>
@@ -56,10 +59,16 @@ void* ModuleLibrary::Symbol(const char* name) const {
 std::string DefaultModulePath() {
   char exe[PATH_MAX];
   const ssize_t n = readlink("/proc/self/exe", exe, sizeof exe - 1);
-  if (n <= 0) return kModuleFromBin;
+  if (n <= 0) return kModuleFromBin[0];
   exe[n] = '\0';
-  const std::filesystem::path path = std::filesystem::path(exe).parent_path() / kModuleFromBin;
-  return path.lexically_normal().string();
+  const std::filesystem::path bin = std::filesystem::path(exe).parent_path();
+  for (const char* relative : kModuleFromBin) {
+    const std::filesystem::path path = (bin / relative).lexically_normal();
+    std::error_code error;
+    if (std::filesystem::exists(path, error)) return path.string();
+  }
+  // Neither is there: name the build's, which is what a missing build leaves out.
+  return (bin / kModuleFromBin[0]).lexically_normal().string();
 }
 
 std::string ModuleBundleID(const std::string& modulePath) {

@@ -40,8 +40,9 @@ private:
   std::vector<std::string> mMissing;
 };
 
-/** The module of the bundle the build lays out next to this program:
- *  <bin>/../VELM.aaxplugin/Contents/x86_64-linux/VELM.so. */
+/** The module of the bundle beside this program: the build's,
+ *  <bin>/../VELM.aaxplugin/Contents/x86_64-linux/VELM.so, else the installed one,
+ *  <prefix>/lib/velm/VELM.aaxplugin/Contents/x86_64-linux/VELM.so. */
 std::string DefaultModulePath();
 
 /** The bundle identifier in the Info.txt of the bundle that holds `modulePath`, or "". */

@@ -7,9 +7,9 @@
 
 namespace velmtool {
 
-/** Adds --module PATH to `command`; empty means the bundle the build made next to velm. */
+/** Adds --module PATH to `command`; empty means the bundle built or installed with velm. */
 inline void AddModuleOption(CLI::App& command, std::string& modulePath) {
-  command.add_option("--module", modulePath, "plug-in module to load (default: the built bundle)")
+  command.add_option("--module", modulePath, "plug-in module to load (default: velm's own bundle)")
       ->type_name("PATH");
 }
 
