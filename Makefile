@@ -16,7 +16,7 @@ RETRY := --repeat until-pass:2
 
 FUZZ_SECONDS ?= 60
 
-.PHONY: all deps configure build demo test bench asan tsan fuzz format clean install-lv2
+.PHONY: all deps configure build demo test bench asan tsan fuzz format clean install-lv2 install-vst3
 
 all: build
 
@@ -45,6 +45,18 @@ install-lv2: build
 	rm -rf "$(LV2_INSTALL_DIR)/VELM.lv2"
 	mv "$(LV2_INSTALL_DIR)/VELM.lv2.new" "$(LV2_INSTALL_DIR)/VELM.lv2"
 	@echo "installed $(LV2_INSTALL_DIR)/VELM.lv2"
+
+# The VST3 bundle into ~/.vst3, or $(DESTDIR)$(PREFIX)/lib/vst3 when PREFIX is given.
+VST3_INSTALL_DIR = $(if $(PREFIX),$(DESTDIR)$(PREFIX)/lib/vst3,$(if $(DESTDIR),$(DESTDIR)$(HOME)/.vst3,$(HOME)/.vst3))
+
+install-vst3: build
+	@test -f $(BUILD)/vst3/VELM.vst3/Contents/Resources/moduleinfo.json || { echo "install-vst3: no VST3 bundle in $(BUILD)/vst3"; exit 1; }
+	mkdir -p "$(VST3_INSTALL_DIR)"
+	rm -rf "$(VST3_INSTALL_DIR)/VELM.vst3.new"
+	cp -R $(BUILD)/vst3/VELM.vst3 "$(VST3_INSTALL_DIR)/VELM.vst3.new"
+	rm -rf "$(VST3_INSTALL_DIR)/VELM.vst3"
+	mv "$(VST3_INSTALL_DIR)/VELM.vst3.new" "$(VST3_INSTALL_DIR)/VELM.vst3"
+	@echo "installed $(VST3_INSTALL_DIR)/VELM.vst3"
 
 demo: build
 	bash scripts/demo.sh $(BUILD)/bin/velm out

@@ -43,6 +43,12 @@ bool HasDescendantOfSize(Display* display, Window window, int w, int h, int dept
   return found;
 }
 
+/** JUCE's window code makes requests that a server without a window manager refuses (atoms
+ * that do not exist there); Xlib's default handler would end the process for them. */
+int IgnoreXError(Display*, XErrorEvent*) {
+  return 0;
+}
+
 class Steps final : public Timer {
 public:
   explicit Steps(AudioProcessorEditor& editor) : mEditor(editor) {}
@@ -96,6 +102,7 @@ private:
 } // namespace
 
 int EditorInWindow(const String& bundle, const String& className) {
+  XSetErrorHandler(&IgnoreXError);
   auto instance = LoadInstance(bundle, className, kSampleRate, kBlock);
   if (!instance) return 1;
   instance->prepareToPlay(kSampleRate, kBlock);

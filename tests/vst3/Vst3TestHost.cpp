@@ -5,9 +5,11 @@
 //   midblock BUNDLE CLASS PARAM VALUE OFFSET   a change inside one block against a split block
 //   state BUNDLE CLASS [--set INDEX=NORMALIZED]...   a state into a new instance
 //   editor BUNDLE CLASS                   the editor in a window, then a drag of its grip
+//   bench BUNDLE CLASS PEER_BUNDLE PEER_CLASS SECONDS   processing time against a peer's
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -15,6 +17,7 @@
 #include <vector>
 
 #include "HostAudio.h"
+#include "HostBench.h"
 #include "HostEditor.h"
 #include "HostProcess.h"
 
@@ -23,7 +26,7 @@ using namespace juce;
 namespace {
 
 int Usage() {
-  std::fprintf(stderr, "usage: velm_vst3_host describe|render|midblock|state|editor BUNDLE ...\n");
+  std::fprintf(stderr, "usage: velm_vst3_host describe|render|midblock|state|editor|bench BUNDLE ...\n");
   return 2;
 }
 
@@ -106,5 +109,10 @@ int main(int argc, char** argv) {
                               std::strtod(args[2].c_str(), nullptr), std::atoi(args[3].c_str()));
   if (command == "state") return velmhost::StateRoundTrip(bundle, className, ParseSets(args));
   if (command == "editor") return velmhost::EditorInWindow(bundle, className);
+  constexpr int kBenchRuns = 3;
+  if (command == "bench" && args.size() >= 4)
+    return velmhost::CompareSpeed(
+        bundle, className, File::getCurrentWorkingDirectory().getChildFile(args[1]).getFullPathName(),
+        args[2], std::max(1, std::atoi(args[3].c_str())), kBenchRuns);
   return Usage();
 }
