@@ -12,7 +12,8 @@ void RegisterVST3BundleResources() {
   if (!dladdr(reinterpret_cast<void*>(&RegisterVST3BundleResources), &info) || !info.dli_fname)
     return;
   // <bundle>/Contents/<arch>-linux/<name>.so -> <bundle>/Contents/Resources
-  const std::filesystem::path contents = std::filesystem::path(info.dli_fname).parent_path().parent_path();
+  const std::filesystem::path contents =
+      std::filesystem::path(info.dli_fname).parent_path().parent_path();
   iplug::igraphics::RegisterBundleResources(GetPlugConfig().bundleID,
                                             (contents / "Resources").string());
 }

@@ -119,7 +119,7 @@ tresult PLUGIN_API VST3Component::getBusArrangement(BusDirection dir, int32 inde
 
 tresult PLUGIN_API VST3Component::canProcessSampleSize(int32 symbolicSampleSize) {
   return symbolicSampleSize == kSample32 || symbolicSampleSize == kSample64 ? kResultTrue
-                                                                           : kResultFalse;
+                                                                            : kResultFalse;
 }
 
 uint32 PLUGIN_API VST3Component::getLatencySamples() {

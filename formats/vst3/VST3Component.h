@@ -36,7 +36,8 @@ public:
                                                Steinberg::Vst::RoutingInfo& outInfo) override;
   Steinberg::tresult PLUGIN_API activateBus(Steinberg::Vst::MediaType type,
                                             Steinberg::Vst::BusDirection dir,
-                                            Steinberg::int32 index, Steinberg::TBool state) override;
+                                            Steinberg::int32 index,
+                                            Steinberg::TBool state) override;
   Steinberg::tresult PLUGIN_API setActive(Steinberg::TBool state) override;
   Steinberg::tresult PLUGIN_API setState(Steinberg::IBStream* state) override;
   Steinberg::tresult PLUGIN_API getState(Steinberg::IBStream* state) override;

@@ -85,7 +85,7 @@ tresult PLUGIN_API VST3Controller::getParamValueByString(ParamID id, TChar* stri
   constexpr int kMaxUnits = sizeof(String128) / sizeof(TChar);
   if (!string) return kInvalidArgument;
   return mParams.FromText(id, FromUTF16(string, kMaxUnits), valueNormalized) ? kResultOk
-                                                                            : kResultFalse;
+                                                                             : kResultFalse;
 }
 
 ParamValue PLUGIN_API VST3Controller::normalizedParamToPlain(ParamID id, ParamValue value) {

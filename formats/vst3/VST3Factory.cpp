@@ -66,9 +66,7 @@ public:
     return kResultOk;
   }
 
-  int32 PLUGIN_API countClasses() override {
-    return vst3facts::kNumVariants * kClassesPerVariant;
-  }
+  int32 PLUGIN_API countClasses() override { return vst3facts::kNumVariants * kClassesPerVariant; }
 
   tresult PLUGIN_API getClassInfo(int32 index, PClassInfo* info) override {
     const ClassEntry entry = EntryAt(index);

@@ -40,12 +40,13 @@ VST3View::~VST3View() {
 }
 
 tresult PLUGIN_API VST3View::queryInterface(const TUID iid, void** obj) {
-  return Answer(iid, obj,
-                {{&FUnknown_iid, static_cast<IPlugView*>(this)},
-                 {&IPlugView_iid, static_cast<IPlugView*>(this)},
-                 {&IPlugViewContentScaleSupport_iid, static_cast<IPlugViewContentScaleSupport*>(this)},
-                 {&Linux::ITimerHandler_iid, static_cast<Linux::ITimerHandler*>(this)},
-                 {&Linux::IEventHandler_iid, static_cast<Linux::IEventHandler*>(this)}});
+  return Answer(
+      iid, obj,
+      {{&FUnknown_iid, static_cast<IPlugView*>(this)},
+       {&IPlugView_iid, static_cast<IPlugView*>(this)},
+       {&IPlugViewContentScaleSupport_iid, static_cast<IPlugViewContentScaleSupport*>(this)},
+       {&Linux::ITimerHandler_iid, static_cast<Linux::ITimerHandler*>(this)},
+       {&Linux::IEventHandler_iid, static_cast<Linux::IEventHandler*>(this)}});
 }
 
 X11PlatformView* VST3View::Window() const {
@@ -67,8 +68,7 @@ double VST3View::BaseHeightPx() const {
 }
 
 tresult PLUGIN_API VST3View::isPlatformTypeSupported(FIDString type) {
-  return type && std::strcmp(type, kPlatformTypeX11EmbedWindowID) == 0 ? kResultTrue
-                                                                        : kResultFalse;
+  return type && std::strcmp(type, kPlatformTypeX11EmbedWindowID) == 0 ? kResultTrue : kResultFalse;
 }
 
 tresult PLUGIN_API VST3View::attached(void* parent, FIDString type) {
@@ -208,25 +208,24 @@ tresult PLUGIN_API VST3View::setContentScaleFactor(ScaleFactor factor) {
   // An open window keeps the scale it opened with; the new one applies when it opens again.
   const X11PlatformView* window = Window();
   return !window || std::fabs(window->GetScreenScale() - factor) <= kScaleTolerance ? kResultOk
-                                                                                      : kResultFalse;
+                                                                                    : kResultFalse;
 }
 
 void VST3View::StartRunLoop() {
   X11PlatformView* window = Window();
   if (!mRunLoop || !window) return;
   if (!mTimerOn)
-    mTimerOn = mRunLoop->registerTimer(static_cast<Linux::ITimerHandler*>(this), kTimerMs) ==
-               kResultOk;
+    mTimerOn =
+        mRunLoop->registerTimer(static_cast<Linux::ITimerHandler*>(this), kTimerMs) == kResultOk;
   const int fd = window->GetX11View().GetConnectionFd();
   if (!mFdOn && fd >= 0)
-    mFdOn = mRunLoop->registerEventHandler(static_cast<Linux::IEventHandler*>(this), fd) ==
-            kResultOk;
+    mFdOn =
+        mRunLoop->registerEventHandler(static_cast<Linux::IEventHandler*>(this), fd) == kResultOk;
 }
 
 void VST3View::StopRunLoop() {
   if (mRunLoop && mTimerOn) mRunLoop->unregisterTimer(static_cast<Linux::ITimerHandler*>(this));
-  if (mRunLoop && mFdOn)
-    mRunLoop->unregisterEventHandler(static_cast<Linux::IEventHandler*>(this));
+  if (mRunLoop && mFdOn) mRunLoop->unregisterEventHandler(static_cast<Linux::IEventHandler*>(this));
   mTimerOn = mFdOn = false;
 }
 

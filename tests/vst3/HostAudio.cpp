@@ -66,9 +66,9 @@ void ProcessAll(AudioPluginInstance& instance, Audio& audio, int blockSize) {
  * starts the stream afresh so it begins at those values, as an offline render does. */
 template <typename T>
 void SettleParameters(AudioPluginInstance& instance, double sampleRate, int blockSize) {
-  Audio silence{static_cast<int>(sampleRate), instance.getTotalNumInputChannels(),
-                std::vector<float>(static_cast<size_t>(blockSize) *
-                                   instance.getTotalNumInputChannels())};
+  Audio silence{
+      static_cast<int>(sampleRate), instance.getTotalNumInputChannels(),
+      std::vector<float>(static_cast<size_t>(blockSize) * instance.getTotalNumInputChannels())};
   ProcessAll<T>(instance, silence, blockSize);
   instance.releaseResources();
   instance.prepareToPlay(sampleRate, blockSize);
@@ -85,8 +85,8 @@ std::unique_ptr<AudioPluginInstance> LoadInstance(const String& bundle, const St
     if (d->name == className) {
       String error;
       auto instance = format.createInstanceFromDescription(*d, sampleRate, blockSize, error);
-      if (!instance) std::fprintf(stderr, "cannot create %s: %s\n", d->name.toRawUTF8(),
-                                  error.toRawUTF8());
+      if (!instance)
+        std::fprintf(stderr, "cannot create %s: %s\n", d->name.toRawUTF8(), error.toRawUTF8());
       return instance;
     }
   std::fprintf(stderr, "no class %s in %s\n", className.toRawUTF8(), bundle.toRawUTF8());

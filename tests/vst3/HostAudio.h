@@ -12,7 +12,8 @@ namespace velmhost {
 
 constexpr double kSampleRate = 48000.0;
 
-/** The class named `className` of the bundle, created by JUCE's VST3 hosting; null with a message. */
+/** The class named `className` of the bundle, created by JUCE's VST3 hosting; null with a message.
+ */
 std::unique_ptr<juce::AudioPluginInstance> LoadInstance(const juce::String& bundle,
                                                         const juce::String& className,
                                                         double sampleRate, int blockSize);

@@ -23,7 +23,8 @@ constexpr double kToneLevel = 0.5;
 /** A queue of at most one point; lives on the stack, so references do not count. */
 class OnePointQueue final : public IParamValueQueue {
 public:
-  OnePointQueue(ParamID id, int32 offset, ParamValue value) : mId(id), mOffset(offset), mValue(value) {}
+  OnePointQueue(ParamID id, int32 offset, ParamValue value)
+      : mId(id), mOffset(offset), mValue(value) {}
   tresult PLUGIN_API queryInterface(const TUID, void** obj) override {
     *obj = nullptr;
     return kNoInterface;
@@ -85,7 +86,8 @@ struct Rig {
     instance->getExtensions(visitor);
     IComponent* component = visitor.component;
     void* obj = nullptr;
-    if (!component || component->queryInterface(IAudioProcessor_iid, &obj) != kResultOk) return false;
+    if (!component || component->queryInterface(IAudioProcessor_iid, &obj) != kResultOk)
+      return false;
     processor = static_cast<IAudioProcessor*>(obj);
     return true;
   }
@@ -94,8 +96,8 @@ struct Rig {
   }
 
   /** Processes frames [start, start + n) of `in` into `out` (one vector per channel). */
-  void Process(std::vector<std::vector<float>>& in, std::vector<std::vector<float>>& out,
-               int start, int n, IParameterChanges* changes) {
+  void Process(std::vector<std::vector<float>>& in, std::vector<std::vector<float>>& out, int start,
+               int n, IParameterChanges* changes) {
     std::vector<float*> inPtrs, outPtrs;
     for (int ch = 0; ch < nChannels; ++ch) {
       inPtrs.push_back(in[ch].data() + start);
@@ -130,7 +132,8 @@ int MidBlock(const juce::String& bundle, const juce::String& className, int para
   std::vector<std::vector<float>> in(nCh, std::vector<float>(kBlock));
   for (int ch = 0; ch < nCh; ++ch)
     for (int i = 0; i < kBlock; ++i)
-      in[ch][i] = static_cast<float>(kToneLevel * std::cos(2.0 * std::numbers::pi * kToneHz * i / kSampleRate));
+      in[ch][i] = static_cast<float>(kToneLevel *
+                                     std::cos(2.0 * std::numbers::pi * kToneHz * i / kSampleRate));
   auto outWhole = in, outSplit = in, outEarly = in;
 
   OnePointQueue atOffset(static_cast<ParamID>(paramID), offset, normalized);

@@ -26,7 +26,8 @@ using namespace juce;
 namespace {
 
 int Usage() {
-  std::fprintf(stderr, "usage: velm_vst3_host describe|render|midblock|state|editor|bench BUNDLE ...\n");
+  std::fprintf(stderr,
+               "usage: velm_vst3_host describe|render|midblock|state|editor|bench BUNDLE ...\n");
   return 2;
 }
 
@@ -112,7 +113,8 @@ int main(int argc, char** argv) {
   constexpr int kBenchRuns = 3;
   if (command == "bench" && args.size() >= 4)
     return velmhost::CompareSpeed(
-        bundle, className, File::getCurrentWorkingDirectory().getChildFile(args[1]).getFullPathName(),
-        args[2], std::max(1, std::atoi(args[3].c_str())), kBenchRuns);
+        bundle, className,
+        File::getCurrentWorkingDirectory().getChildFile(args[1]).getFullPathName(), args[2],
+        std::max(1, std::atoi(args[3].c_str())), kBenchRuns);
   return Usage();
 }

@@ -56,7 +56,8 @@ AudioData TestSignal(int nChannels) {
   for (int i = 0; i < kFrames; ++i)
     for (int ch = 0; ch < nChannels; ++ch) {
       noise = noise * 1664525u + 1013904223u;
-      const double tone = 0.45 * std::sin(2.0 * std::numbers::pi * (440.0 + 220.0 * ch) * i / kRate);
+      const double tone =
+          0.45 * std::sin(2.0 * std::numbers::pi * (440.0 + 220.0 * ch) * i / kRate);
       const double step = i > kFrames / 2 ? 0.2 : 0.0;
       data.samples.push_back(static_cast<float>(tone + step + (noise >> 8) * 1e-8));
     }
@@ -101,8 +102,8 @@ struct RenderCase {
 class Vst3JuceRender : public testing::TestWithParam<RenderCase> {};
 
 // Normalized values that are exact in binary and map onto plain values velm takes exactly.
-const std::vector<std::string> kHostSets = {"--set", "0=0.75",  "--set", "1=0.25",
-                                            "--set", "2=0.5",   "--set", "3=0.625"};
+const std::vector<std::string> kHostSets = {"--set", "0=0.75", "--set", "1=0.25",
+                                            "--set", "2=0.5",  "--set", "3=0.625"};
 const std::vector<std::string> kVelmSets = {"--amount", "7.5", "--area",   "25",
                                             "--mix",    "50",  "--volume", "4.5"};
 
@@ -115,8 +116,13 @@ TEST_P(Vst3JuceRender, EqualsVelmRenderBitForBit) {
   const ProcessResult velm = RunProcess(kVelm, velmArgs);
   ASSERT_EQ(velm.exitCode, 0) << velm.err;
 
-  std::vector<std::string> hostArgs = {"render", kBundle, c.className, dir / "in.wav",
-                                       dir / "host.wav", "--block", std::to_string(c.blockSize)};
+  std::vector<std::string> hostArgs = {"render",
+                                       kBundle,
+                                       c.className,
+                                       dir / "in.wav",
+                                       dir / "host.wav",
+                                       "--block",
+                                       std::to_string(c.blockSize)};
   if (c.doublePrecision) hostArgs.push_back("--double");
   hostArgs.insert(hostArgs.end(), kHostSets.begin(), kHostSets.end());
   const ProcessResult host = RunProcess(kHost, hostArgs);
@@ -143,8 +149,8 @@ TEST(Vst3JuceHost, HostBypassPassesTheInputThrough) {
   const AudioData input = TestSignal(2);
   ASSERT_TRUE(velmtest::WriteAudio(dir / "in.wav", input));
   for (const bool doublePrecision : {false, true}) {
-    std::vector<std::string> args = {"render", kBundle, "VELM Stereo", dir / "in.wav",
-                                     dir / "out.wav", "--bypass"};
+    std::vector<std::string> args = {"render",       kBundle,         "VELM Stereo",
+                                     dir / "in.wav", dir / "out.wav", "--bypass"};
     if (doublePrecision) args.push_back("--double");
     args.insert(args.end(), kHostSets.begin(), kHostSets.end());
     const ProcessResult host = RunProcess(kHost, args);
@@ -168,9 +174,9 @@ class Vst3JuceMidBlock : public testing::TestWithParam<MidBlockCase> {};
 
 TEST_P(Vst3JuceMidBlock, LandsAtItsSample) {
   const MidBlockCase& c = GetParam();
-  const ProcessResult result = RunProcess(
-      kHost, {"midblock", kBundle, c.className, std::to_string(c.paramID), c.normalized,
-              std::to_string(c.offset)});
+  const ProcessResult result =
+      RunProcess(kHost, {"midblock", kBundle, c.className, std::to_string(c.paramID), c.normalized,
+                         std::to_string(c.offset)});
   ASSERT_EQ(result.exitCode, 0) << result.err;
   EXPECT_EQ(result.out, "midblock|match|start-differs\n");
 }

@@ -100,7 +100,7 @@ protected:
     if (factory->getClassInfo(index, &info) != kResultOk) return nullptr;
     void* obj = nullptr;
     return factory->createInstance(info.cid, iid, &obj) == kResultOk ? static_cast<I*>(obj)
-                                                                       : nullptr;
+                                                                     : nullptr;
   }
 
   void* library = nullptr;
@@ -189,8 +189,9 @@ TEST_P(Vst3ModuleState, RestoresLenientlyInComponentAndController) {
   std::memcpy(values.data(), out.Bytes().data(), kStateBytes);
   EXPECT_EQ(values, c.restored) << c.what;
   for (int i = 0; i < 5; ++i)
-    EXPECT_DOUBLE_EQ(controller->normalizedParamToPlain(i + 1, controller->getParamNormalized(i + 1)),
-                     c.restored[i])
+    EXPECT_DOUBLE_EQ(
+        controller->normalizedParamToPlain(i + 1, controller->getParamNormalized(i + 1)),
+        c.restored[i])
         << c.what << ", parameter " << i;
   controller->release();
   component->release();
@@ -210,12 +211,14 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, Vst3ModuleState,
     testing::Values(
         StateCase{"exact", Doubles({3.0, 40.0, 60.0, 6.0, 1.0}), {3.0, 40.0, 60.0, 6.0, 1.0}},
-        StateCase{"longer", Extended(Doubles({3.0, 40.0, 60.0, 6.0, 1.0})),
-                  {3.0, 40.0, 60.0, 6.0, 1.0}},
+        StateCase{
+            "longer", Extended(Doubles({3.0, 40.0, 60.0, 6.0, 1.0})), {3.0, 40.0, 60.0, 6.0, 1.0}},
         // The value at which the data runs out reads as 0 (constrained), the rest keep theirs.
-        StateCase{"two values", Truncated(Doubles({3.0, 40.0, 60.0, 6.0, 1.0}), 16),
+        StateCase{"two values",
+                  Truncated(Doubles({3.0, 40.0, 60.0, 6.0, 1.0}), 16),
                   {3.0, 40.0, 0.0, 0.0, 1.0}},
-        StateCase{"out of range", Doubles({99.0, -5.0, 1e9, -100.0, 0.7}),
+        StateCase{"out of range",
+                  Doubles({99.0, -5.0, 1e9, -100.0, 0.7}),
                   {10.0, 0.0, 100.0, -18.0, 1.0}}));
 
 TEST_F(Vst3Module, ParametersMapLinearlyAndReadTheirTexts) {
@@ -230,8 +233,8 @@ TEST_F(Vst3Module, ParametersMapLinearlyAndReadTheirTexts) {
     ParamID id;
     double normalized, plain;
     const char* text;
-  } cases[] = {{1, 0.25, 2.5, "2.50"},   {2, 0.5, 50.0, "50.00"}, {3, 1.0, 100.0, "100.00"},
-               {4, 0.0, -18.0, "-18.00"}, {5, 0.0, 0.0, "Off"},  {5, 1.0, 1.0, "On"},
+  } cases[] = {{1, 0.25, 2.5, "2.50"},    {2, 0.5, 50.0, "50.00"}, {3, 1.0, 100.0, "100.00"},
+               {4, 0.0, -18.0, "-18.00"}, {5, 0.0, 0.0, "Off"},    {5, 1.0, 1.0, "On"},
                {6, 1.0, 1.0, "On"}};
   for (const auto& c : cases) {
     EXPECT_DOUBLE_EQ(controller->normalizedParamToPlain(c.id, c.normalized), c.plain) << c.id;
@@ -239,7 +242,8 @@ TEST_F(Vst3Module, ParametersMapLinearlyAndReadTheirTexts) {
     String128 text{};
     ASSERT_EQ(controller->getParamStringByValue(c.id, c.normalized, text), kResultOk);
     std::string ascii;
-    for (int i = 0; text[i]; ++i) ascii += static_cast<char>(text[i]);
+    for (int i = 0; text[i]; ++i)
+      ascii += static_cast<char>(text[i]);
     EXPECT_EQ(ascii, c.text) << c.id;
     ParamValue back = -1.0;
     ASSERT_EQ(controller->getParamValueByString(c.id, text, back), kResultOk) << c.text;
