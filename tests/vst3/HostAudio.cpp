@@ -62,18 +62,6 @@ void ProcessAll(AudioPluginInstance& instance, Audio& audio, int blockSize) {
   }
 }
 
-/** Delivers the parameters set so far to the processor (JUCE sends them with a block), then
- * starts the stream afresh so it begins at those values, as an offline render does. */
-template <typename T>
-void SettleParameters(AudioPluginInstance& instance, double sampleRate, int blockSize) {
-  Audio silence{
-      static_cast<int>(sampleRate), instance.getTotalNumInputChannels(),
-      std::vector<float>(static_cast<size_t>(blockSize) * instance.getTotalNumInputChannels())};
-  ProcessAll<T>(instance, silence, blockSize);
-  instance.releaseResources();
-  instance.prepareToPlay(sampleRate, blockSize);
-}
-
 } // namespace
 
 std::unique_ptr<AudioPluginInstance> LoadInstance(const String& bundle, const String& className,
@@ -125,13 +113,11 @@ int Render(const String& bundle, const String& className, const std::string& in,
   SetParameters(*instance, options.sets);
   if (options.bypass && instance->getBypassParameter())
     instance->getBypassParameter()->setValue(1.f);
-  if (options.doublePrecision) {
-    SettleParameters<double>(*instance, audio.sampleRate, blockSize);
+  // The values reach the processor with the first block, as velm render's do.
+  if (options.doublePrecision)
     ProcessAll<double>(*instance, audio, blockSize);
-  } else {
-    SettleParameters<float>(*instance, audio.sampleRate, blockSize);
+  else
     ProcessAll<float>(*instance, audio, blockSize);
-  }
   instance->releaseResources();
   if (!WriteWav(out, audio)) {
     std::fprintf(stderr, "cannot write %s\n", out.c_str());
@@ -148,7 +134,11 @@ int StateRoundTrip(const String& bundle, const String& className,
   if (!first || !second) return 1;
   first->prepareToPlay(kSampleRate, kBlock);
   SetParameters(*first, sets);
-  SettleParameters<float>(*first, kSampleRate, kBlock);
+  // One block carries the values to the processor, whose state is what is saved.
+  Audio silence{
+      static_cast<int>(kSampleRate), first->getTotalNumInputChannels(),
+      std::vector<float>(static_cast<size_t>(kBlock) * first->getTotalNumInputChannels())};
+  ProcessAll<float>(*first, silence, kBlock);
   MemoryBlock saved;
   first->getStateInformation(saved);
 

@@ -142,7 +142,12 @@ INSTANTIATE_TEST_SUITE_P(Cases, Vst3JuceRender,
                          testing::Values(RenderCase{"VELM Stereo", 2, false, 512},
                                          RenderCase{"VELM Stereo", 2, true, 333},
                                          RenderCase{"VELM Mono", 1, false, 64},
-                                         RenderCase{"VELM Mono", 1, true, 4096}));
+                                         RenderCase{"VELM Mono", 1, true, 4096}),
+                         [](const testing::TestParamInfo<RenderCase>& info) {
+                           return std::string(info.param.nChannels == 1 ? "Mono" : "Stereo") +
+                                  (info.param.doublePrecision ? "Double" : "Float") +
+                                  std::to_string(info.param.blockSize);
+                         });
 
 TEST(Vst3JuceHost, HostBypassPassesTheInputThrough) {
   TempDir dir;
@@ -186,7 +191,11 @@ INSTANTIATE_TEST_SUITE_P(Cases, Vst3JuceMidBlock,
                                          MidBlockCase{"VELM Stereo", 3, "0.0", 1},
                                          MidBlockCase{"VELM Mono", 5, "0.0", 255},
                                          MidBlockCase{"VELM Mono", 6, "1.0", 128},
-                                         MidBlockCase{"VELM Stereo", 1, "1.0", 17}));
+                                         MidBlockCase{"VELM Stereo", 1, "1.0", 17}),
+                         [](const testing::TestParamInfo<MidBlockCase>& info) {
+                           return "Param" + std::to_string(info.param.paramID) + "At" +
+                                  std::to_string(info.param.offset);
+                         });
 
 // --- State ---
 

@@ -167,7 +167,7 @@ TEST_F(Vst3Module, StateSurvivesStreamsThatMoveOneByteAtATime) {
 }
 
 struct StateCase {
-  const char* what;
+  const char* what; // also the test's name
   std::vector<uint8_t> stored;
   std::vector<double> restored; // the five values after the restore
 };
@@ -219,7 +219,12 @@ INSTANTIATE_TEST_SUITE_P(
                   {3.0, 40.0, 0.0, 0.0, 1.0}},
         StateCase{"out of range",
                   Doubles({99.0, -5.0, 1e9, -100.0, 0.7}),
-                  {10.0, 0.0, 100.0, -18.0, 1.0}}));
+                  {10.0, 0.0, 100.0, -18.0, 1.0}}),
+    [](const testing::TestParamInfo<StateCase>& info) {
+      std::string name = info.param.what;
+      std::replace(name.begin(), name.end(), ' ', '_');
+      return name;
+    });
 
 TEST_F(Vst3Module, ParametersMapLinearlyAndReadTheirTexts) {
   auto* controller = Create<IEditController>(3, IEditController_iid);
