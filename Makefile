@@ -16,7 +16,7 @@ RETRY := --repeat until-pass:2
 
 FUZZ_SECONDS ?= 60
 
-.PHONY: all deps configure build demo test bench asan tsan fuzz format clean install-lv2 install-vst3
+.PHONY: all deps configure build demo test bench asan tsan fuzz format clean
 
 all: build
 
@@ -34,29 +34,18 @@ build: configure
 test: build
 	ctest --test-dir $(BUILD) --output-on-failure -j$(JOBS) $(RETRY)
 
-# The LV2 bundle into ~/.lv2, or $(DESTDIR)$(PREFIX)/lib/lv2 when PREFIX is given.
-LV2_INSTALL_DIR = $(if $(PREFIX),$(DESTDIR)$(PREFIX)/lib/lv2,$(if $(DESTDIR),$(DESTDIR)$(HOME)/.lv2,$(HOME)/.lv2))
+# A format's bundle build/<format>/VELM.<format> into ~/.<format>, or
+# $(DESTDIR)$(PREFIX)/lib/<format> when PREFIX is given: make install-lv2, install-<format>.
+INSTALL_DIR = $(if $(PREFIX),$(DESTDIR)$(PREFIX)/lib/$*,$(if $(DESTDIR),$(DESTDIR)$(HOME)/.$*,$(HOME)/.$*))
 
-install-lv2: build
-	@test -f $(BUILD)/lv2/VELM.lv2/VELM_ui.so || { echo "install-lv2: no LV2 bundle in $(BUILD)/lv2"; exit 1; }
-	mkdir -p "$(LV2_INSTALL_DIR)"
-	rm -rf "$(LV2_INSTALL_DIR)/VELM.lv2.new"
-	cp -R $(BUILD)/lv2/VELM.lv2 "$(LV2_INSTALL_DIR)/VELM.lv2.new"
-	rm -rf "$(LV2_INSTALL_DIR)/VELM.lv2"
-	mv "$(LV2_INSTALL_DIR)/VELM.lv2.new" "$(LV2_INSTALL_DIR)/VELM.lv2"
-	@echo "installed $(LV2_INSTALL_DIR)/VELM.lv2"
-
-# The VST3 bundle into ~/.vst3, or $(DESTDIR)$(PREFIX)/lib/vst3 when PREFIX is given.
-VST3_INSTALL_DIR = $(if $(PREFIX),$(DESTDIR)$(PREFIX)/lib/vst3,$(if $(DESTDIR),$(DESTDIR)$(HOME)/.vst3,$(HOME)/.vst3))
-
-install-vst3: build
-	@test -f $(BUILD)/vst3/VELM.vst3/Contents/Resources/moduleinfo.json || { echo "install-vst3: no VST3 bundle in $(BUILD)/vst3"; exit 1; }
-	mkdir -p "$(VST3_INSTALL_DIR)"
-	rm -rf "$(VST3_INSTALL_DIR)/VELM.vst3.new"
-	cp -R $(BUILD)/vst3/VELM.vst3 "$(VST3_INSTALL_DIR)/VELM.vst3.new"
-	rm -rf "$(VST3_INSTALL_DIR)/VELM.vst3"
-	mv "$(VST3_INSTALL_DIR)/VELM.vst3.new" "$(VST3_INSTALL_DIR)/VELM.vst3"
-	@echo "installed $(VST3_INSTALL_DIR)/VELM.vst3"
+install-%: build
+	@test -e $(BUILD)/$*/VELM.$* || { echo "install-$*: no bundle $(BUILD)/$*/VELM.$*"; exit 1; }
+	mkdir -p "$(INSTALL_DIR)"
+	rm -rf "$(INSTALL_DIR)/VELM.$*.new"
+	cp -R $(BUILD)/$*/VELM.$* "$(INSTALL_DIR)/VELM.$*.new"
+	rm -rf "$(INSTALL_DIR)/VELM.$*"
+	mv "$(INSTALL_DIR)/VELM.$*.new" "$(INSTALL_DIR)/VELM.$*"
+	@echo "installed $(INSTALL_DIR)/VELM.$*"
 
 demo: build
 	bash scripts/demo.sh $(BUILD)/bin/velm out
@@ -69,7 +58,7 @@ asan:
 	LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp:print_suppressions=0 $(MAKE) test BUILD=build-asan CMAKE_FLAGS="$(CLANG) -DVELM_SANITIZE=address,undefined -DCMAKE_BUILD_TYPE=Debug -DVELM_BUILD_BENCH=OFF"
 
 # Only the threaded test programs (label "threads") are built and run under ThreadSanitizer.
-TSAN_TARGETS = velm_core_thread_tests velm_host_thread_tests
+TSAN_TARGETS = velm_core_thread_tests velm_aax_thread_tests
 
 tsan:
 	$(MAKE) configure BUILD=build-tsan CMAKE_FLAGS="-DVELM_SANITIZE=thread -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELM_BUILD_BENCH=OFF"

@@ -1,16 +1,14 @@
 // VELM's editor: the graphics context it asks for and the controls it lays out, from the
 // layout table.
 
-#include "VELMEditor.h"
-
 #include "Config.h"
+#include "IGEditorDelegate.h"
 #include "IGraphics.h"
+#include "PlugSeam.h"
 #include "VELMLayout.h"
 #include "controls/IBKnobControl.h"
 #include "controls/IBSwitchControl.h"
 #include "controls/IBubbleControl.h"
-
-const iplug::Config& GetPlugConfig();
 
 namespace {
 

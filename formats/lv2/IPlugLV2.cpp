@@ -44,7 +44,7 @@ IPlugLV2::IPlugLV2(const InstanceInfo&, const Config& config)
 
 IPlugLV2::~IPlugLV2() = default;
 
-bool IPlugLV2::Instantiate(double sampleRate, const velmlv2::VariantSpec& variant,
+bool IPlugLV2::Instantiate(double sampleRate, const plugid::Variant& variant,
                            const LV2_Feature* const* features) {
   if (!std::isfinite(sampleRate) || sampleRate <= 0.0) return false;
   SetSampleRate(sampleRate);
@@ -53,7 +53,7 @@ bool IPlugLV2::Instantiate(double sampleRate, const velmlv2::VariantSpec& varian
 
   auto* map = static_cast<LV2_URID_Map*>(const_cast<void*>(FindFeature(features, LV2_URID__map)));
   if (map && map->map) {
-    mURIDs.chunkKey = map->map(map->handle, velmlv2::kStateChunkURI);
+    mURIDs.chunkKey = map->map(map->handle, plugid::kLV2StateChunkURI);
     mURIDs.atomChunk = map->map(map->handle, LV2_ATOM__Chunk);
     const auto* options =
         static_cast<const LV2_Options_Option*>(FindFeature(features, LV2_OPTIONS__options));
@@ -69,8 +69,8 @@ void IPlugLV2::ConnectPort(uint32_t port, void* data) {
     return;
   }
   const uint32_t audio = port - static_cast<uint32_t>(mControlPorts.size());
-  if (!mVariant || audio >= mVariant->audioPorts.size()) return;
-  const velmlv2::AudioPortSpec& spec = mVariant->audioPorts[audio];
+  if (!mVariant || audio >= mVariant->lv2AudioPorts.size()) return;
+  const plugid::LV2AudioPort& spec = mVariant->lv2AudioPorts[audio];
   if (spec.input)
     mAudioIn[spec.channel] = static_cast<const float*>(data);
   else

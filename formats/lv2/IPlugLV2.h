@@ -13,7 +13,7 @@
 #include "IPlugAPIBase.h"
 #include "IPlugProcessor.h"
 #include "InstanceInfo.h"
-#include "LV2PortLayout.h"
+#include "PlugIdentity.h"
 
 namespace iplug {
 
@@ -26,7 +26,7 @@ public:
    * Takes the host's sample rate, the variant's channels and the features (urid:map and the
    * largest block length, both optional; `features` may be null). False for an unusable rate.
    */
-  bool Instantiate(double sampleRate, const velmlv2::VariantSpec& variant,
+  bool Instantiate(double sampleRate, const plugid::Variant& variant,
                    const LV2_Feature* const* features);
 
   // --- Audio (the host's audio thread; never allocate, never lock) ---
@@ -57,7 +57,7 @@ private:
   };
 
   int mNChannels = 0;
-  const velmlv2::VariantSpec* mVariant = nullptr;
+  const plugid::Variant* mVariant = nullptr;
   std::vector<const float*> mControlPorts;
   std::vector<float> mLastPortValues; // per control port, as seen by the last run; NaN at first
   const float* mAudioIn[kNumChannelRecords] = {};

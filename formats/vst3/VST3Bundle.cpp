@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-#include "IPlugAPI.h"
+#include "PlugSeam.h"
 #include "ResourceLookup.h"
 
 void RegisterVST3BundleResources() {

@@ -5,12 +5,12 @@
 #include <cstdint>
 #include <string>
 
-#include "VST3PlugFacts.h"
+#include "PlugIdentity.h"
 #include "pluginterfaces/base/funknown.h"
 
 namespace velmvst3 {
 
-inline void ToTUID(const vst3facts::ClassID& id, Steinberg::TUID out) {
+inline void ToTUID(const plugid::ClassID& id, Steinberg::TUID out) {
   constexpr int kBytesPerWord = 4;
   constexpr int kBitsPerByte = 8;
   for (int word = 0; word < 4; ++word)
@@ -19,7 +19,7 @@ inline void ToTUID(const vst3facts::ClassID& id, Steinberg::TUID out) {
           (id[word] >> (kBitsPerByte * (kBytesPerWord - 1 - byte))) & 0xFF);
 }
 
-inline bool SameClass(const vst3facts::ClassID& id, const void* tuid) {
+inline bool SameClass(const plugid::ClassID& id, const void* tuid) {
   Steinberg::TUID bytes;
   ToTUID(id, bytes);
   return tuid && Steinberg::FUnknownPrivate::iidEqual(bytes, tuid);

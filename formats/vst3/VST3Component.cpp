@@ -22,7 +22,7 @@ bool IsOurAudioBus(MediaType type, int32 index) {
 
 } // namespace
 
-VST3Component::VST3Component(const vst3facts::Variant& variant)
+VST3Component::VST3Component(const plugid::Variant& variant)
     : mVariant(variant), mPlug(MakePlug(iplug::InstanceInfo{})) {
   mPlug->SetChannels(variant.nChannels);
 }
@@ -47,7 +47,7 @@ tresult PLUGIN_API VST3Component::terminate() {
 
 tresult PLUGIN_API VST3Component::getControllerClassId(TUID classId) {
   if (!classId) return kInvalidArgument;
-  ToTUID(mVariant.controller, classId);
+  ToTUID(mVariant.vst3Controller, classId);
   return kResultOk;
 }
 

@@ -4,8 +4,8 @@
 
 #include <memory>
 
-#include "IPlugAPI.h"
-#include "VST3PlugFacts.h"
+#include "PlugIdentity.h"
+#include "PlugSeam.h"
 #include "VST3Unknown.h"
 #include "pluginterfaces/vst/ivstaudioprocessor.h"
 #include "pluginterfaces/vst/ivstcomponent.h"
@@ -16,7 +16,7 @@ class VST3Component final
     : public RefCounted<Steinberg::Vst::IComponent, Steinberg::Vst::IAudioProcessor> {
 public:
   /** Creates the plug-in instance; throws what its construction throws. */
-  explicit VST3Component(const vst3facts::Variant& variant);
+  explicit VST3Component(const plugid::Variant& variant);
 
   Steinberg::tresult PLUGIN_API queryInterface(const Steinberg::TUID iid, void** obj) override;
 
@@ -62,7 +62,7 @@ private:
   /** The arrangement of the variant's one input and one output bus. */
   Steinberg::Vst::SpeakerArrangement Arrangement() const;
 
-  const vst3facts::Variant& mVariant;
+  const plugid::Variant& mVariant;
   std::unique_ptr<iplug::IPlugVST3> mPlug;
 };
 

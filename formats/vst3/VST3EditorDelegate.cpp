@@ -1,8 +1,7 @@
 #include "VST3EditorDelegate.h"
 
-#include "IPlugAPI.h"
+#include "PlugSeam.h"
 #include "VST3Params.h"
-#include "VST3PlugSeam.h"
 
 namespace velmvst3 {
 

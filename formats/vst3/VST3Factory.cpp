@@ -5,11 +5,11 @@
 #include <cstring>
 #include <new>
 
-#include "IPlugAPI.h"
+#include "PlugIdentity.h"
+#include "PlugSeam.h"
 #include "VST3ClassID.h"
 #include "VST3Component.h"
 #include "VST3Controller.h"
-#include "VST3PlugFacts.h"
 #include "VST3Strings.h"
 #include "VST3Unknown.h"
 #include "pluginterfaces/base/ipluginbase.h"
@@ -30,13 +30,13 @@ constexpr int32 kClassesPerVariant = 2; // component, controller
 
 /** One class of the factory's list: even indices components, odd ones their controllers. */
 struct ClassEntry {
-  const vst3facts::Variant* variant = nullptr;
+  const plugid::Variant* variant = nullptr;
   bool controller = false;
 };
 
 ClassEntry EntryAt(int32 index) {
-  if (index < 0 || index >= vst3facts::kNumVariants * kClassesPerVariant) return {};
-  return {&vst3facts::kVariants[index / kClassesPerVariant], index % kClassesPerVariant == 1};
+  if (index < 0 || index >= plugid::kNumVariants * kClassesPerVariant) return {};
+  return {&plugid::kVariants[index / kClassesPerVariant], index % kClassesPerVariant == 1};
 }
 
 const char* CategoryOf(const ClassEntry& entry) {
@@ -59,20 +59,21 @@ public:
   tresult PLUGIN_API getFactoryInfo(PFactoryInfo* info) override {
     if (!info) return kInvalidArgument;
     *info = PFactoryInfo{};
-    CopyToChars(vst3facts::kMaker, info->vendor, PFactoryInfo::kNameSize);
-    CopyToChars(vst3facts::kMakerURL, info->url, PFactoryInfo::kURLSize);
-    CopyToChars(vst3facts::kMakerEmail, info->email, PFactoryInfo::kEmailSize);
+    CopyToChars(plugid::kMaker, info->vendor, PFactoryInfo::kNameSize);
+    CopyToChars(plugid::kMakerURL, info->url, PFactoryInfo::kURLSize);
+    CopyToChars(plugid::kMakerEmail, info->email, PFactoryInfo::kEmailSize);
     info->flags = PFactoryInfo::kUnicode;
     return kResultOk;
   }
 
-  int32 PLUGIN_API countClasses() override { return vst3facts::kNumVariants * kClassesPerVariant; }
+  int32 PLUGIN_API countClasses() override { return plugid::kNumVariants * kClassesPerVariant; }
 
   tresult PLUGIN_API getClassInfo(int32 index, PClassInfo* info) override {
     const ClassEntry entry = EntryAt(index);
     if (!entry.variant || !info) return kInvalidArgument;
     *info = PClassInfo{};
-    ToTUID(entry.controller ? entry.variant->controller : entry.variant->component, info->cid);
+    ToTUID(entry.controller ? entry.variant->vst3Controller : entry.variant->vst3Component,
+           info->cid);
     info->cardinality = PClassInfo::kManyInstances;
     CopyToChars(CategoryOf(entry), info->category, PClassInfo::kCategorySize);
     CopyToChars(entry.variant->name, info->name, PClassInfo::kNameSize);
@@ -83,14 +84,15 @@ public:
     const ClassEntry entry = EntryAt(index);
     if (!entry.variant || !info) return kInvalidArgument;
     *info = PClassInfo2{};
-    ToTUID(entry.controller ? entry.variant->controller : entry.variant->component, info->cid);
+    ToTUID(entry.controller ? entry.variant->vst3Controller : entry.variant->vst3Component,
+           info->cid);
     info->cardinality = PClassInfo::kManyInstances;
     CopyToChars(CategoryOf(entry), info->category, PClassInfo::kCategorySize);
     CopyToChars(entry.variant->name, info->name, PClassInfo::kNameSize);
-    CopyToChars(entry.controller ? "" : vst3facts::kSubCategories, info->subCategories,
+    CopyToChars(entry.controller ? "" : plugid::kVST3SubCategories, info->subCategories,
                 PClassInfo2::kSubCategoriesSize);
-    CopyToChars(vst3facts::kMaker, info->vendor, PClassInfo2::kVendorSize);
-    CopyToChars(vst3facts::kVersion, info->version, PClassInfo2::kVersionSize);
+    CopyToChars(plugid::kMaker, info->vendor, PClassInfo2::kVendorSize);
+    CopyToChars(plugid::kVersion, info->version, PClassInfo2::kVersionSize);
     CopyToChars(kSDKVersion, info->sdkVersion, PClassInfo2::kVersionSize);
     return kResultOk;
   }
@@ -99,14 +101,15 @@ public:
     const ClassEntry entry = EntryAt(index);
     if (!entry.variant || !info) return kInvalidArgument;
     *info = PClassInfoW{};
-    ToTUID(entry.controller ? entry.variant->controller : entry.variant->component, info->cid);
+    ToTUID(entry.controller ? entry.variant->vst3Controller : entry.variant->vst3Component,
+           info->cid);
     info->cardinality = PClassInfo::kManyInstances;
     CopyToChars(CategoryOf(entry), info->category, PClassInfo::kCategorySize);
     CopyToUTF16(entry.variant->name, info->name, PClassInfo::kNameSize);
-    CopyToChars(entry.controller ? "" : vst3facts::kSubCategories, info->subCategories,
+    CopyToChars(entry.controller ? "" : plugid::kVST3SubCategories, info->subCategories,
                 PClassInfo2::kSubCategoriesSize);
-    CopyToUTF16(vst3facts::kMaker, info->vendor, PClassInfo2::kVendorSize);
-    CopyToUTF16(vst3facts::kVersion, info->version, PClassInfo2::kVersionSize);
+    CopyToUTF16(plugid::kMaker, info->vendor, PClassInfo2::kVendorSize);
+    CopyToUTF16(plugid::kVersion, info->version, PClassInfo2::kVersionSize);
     CopyToUTF16(kSDKVersion, info->sdkVersion, PClassInfo2::kVersionSize);
     return kResultOk;
   }
@@ -119,10 +122,10 @@ public:
     if (!cid || !iid) return kInvalidArgument;
     try {
       FUnknown* object = nullptr;
-      for (const vst3facts::Variant& variant : vst3facts::kVariants) {
-        if (SameClass(variant.component, cid))
+      for (const plugid::Variant& variant : plugid::kVariants) {
+        if (SameClass(variant.vst3Component, cid))
           object = static_cast<Vst::IComponent*>(new VST3Component(variant));
-        else if (SameClass(variant.controller, cid))
+        else if (SameClass(variant.vst3Controller, cid))
           object = static_cast<Vst::IEditController*>(new VST3Controller());
         if (object) break;
       }

@@ -5,26 +5,26 @@
 #include <fstream>
 #include <string>
 
-#include "VST3PlugFacts.h"
+#include "PlugIdentity.h"
 
 namespace {
 
 constexpr const char kSDKVersion[] = "VST 3.7.7";
 
-std::string Hex(const vst3facts::ClassID& id) {
+std::string Hex(const plugid::ClassID& id) {
   char buf[33];
   std::snprintf(buf, sizeof buf, "%08X%08X%08X%08X", id[0], id[1], id[2], id[3]);
   return buf;
 }
 
-void WriteClass(std::ofstream& out, const vst3facts::ClassID& id, const char* category,
+void WriteClass(std::ofstream& out, const plugid::ClassID& id, const char* category,
                 const char* name, const char* subCategories, bool last) {
   out << "    {\n"
       << "      \"CID\": \"" << Hex(id) << "\",\n"
       << "      \"Category\": \"" << category << "\",\n"
       << "      \"Name\": \"" << name << "\",\n"
-      << "      \"Vendor\": \"" << vst3facts::kMaker << "\",\n"
-      << "      \"Version\": \"" << vst3facts::kVersion << "\",\n"
+      << "      \"Vendor\": \"" << plugid::kMaker << "\",\n"
+      << "      \"Version\": \"" << plugid::kVersion << "\",\n"
       << "      \"SDKVersion\": \"" << kSDKVersion << "\",\n"
       << "      \"Sub Categories\": [";
   if (*subCategories) {
@@ -55,11 +55,11 @@ int main(int argc, char** argv) {
   std::ofstream out(tmp);
   out << "{\n"
       << "  \"Name\": \"" << argv[1] << "\",\n"
-      << "  \"Version\": \"" << vst3facts::kVersion << "\",\n"
+      << "  \"Version\": \"" << plugid::kVersion << "\",\n"
       << "  \"Factory Info\": {\n"
-      << "    \"Vendor\": \"" << vst3facts::kMaker << "\",\n"
-      << "    \"URL\": \"" << vst3facts::kMakerURL << "\",\n"
-      << "    \"E-Mail\": \"" << vst3facts::kMakerEmail << "\",\n"
+      << "    \"Vendor\": \"" << plugid::kMaker << "\",\n"
+      << "    \"URL\": \"" << plugid::kMakerURL << "\",\n"
+      << "    \"E-Mail\": \"" << plugid::kMakerEmail << "\",\n"
       << "    \"Flags\": {\n"
       << "      \"Unicode\": true,\n"
       << "      \"Classes Discardable\": false,\n"
@@ -68,11 +68,12 @@ int main(int argc, char** argv) {
       << "  },\n"
       << "  \"Compatibility\": [],\n"
       << "  \"Classes\": [\n";
-  for (int i = 0; i < vst3facts::kNumVariants; ++i) {
-    const vst3facts::Variant& v = vst3facts::kVariants[i];
-    WriteClass(out, v.component, "Audio Module Class", v.name, vst3facts::kSubCategories, false);
-    WriteClass(out, v.controller, "Component Controller Class", v.name, "",
-               i + 1 == vst3facts::kNumVariants);
+  for (int i = 0; i < plugid::kNumVariants; ++i) {
+    const plugid::Variant& v = plugid::kVariants[i];
+    WriteClass(out, v.vst3Component, "Audio Module Class", v.name, plugid::kVST3SubCategories,
+               false);
+    WriteClass(out, v.vst3Controller, "Component Controller Class", v.name, "",
+               i + 1 == plugid::kNumVariants);
   }
   out << "  ]\n}\n";
   out.close();

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "VST3PlugFacts.h"
+#include "PlugIdentity.h"
 #include "VST3Strings.h"
 
 namespace velmvst3 {
@@ -22,7 +22,7 @@ constexpr int kSwitchSteps = 1;
 /** The switch's word for a plain value (0 or 1) or null when the entry has no words. */
 const char* const* SwitchTexts(int index, int nParams) {
   if (index == nParams) return kBypassTexts;
-  if (index == vst3facts::kEngageParam) return vst3facts::kEngageTexts;
+  if (index == plugid::kEngageParam) return plugid::kEngageTexts;
   return nullptr;
 }
 
@@ -51,7 +51,7 @@ bool ParamList::GetInfo(int index, ParameterInfo& info) const {
     return true;
   }
   const iplug::IParam& param = *mParams.GetParam(index);
-  const char* title = index == vst3facts::kEngageParam ? vst3facts::kEngageTitle : param.GetName();
+  const char* title = index == plugid::kEngageParam ? plugid::kEngageTitle : param.GetName();
   CopyToUTF16(title, info.title, std::size(info.title));
   CopyToUTF16(title, info.shortTitle, std::size(info.shortTitle));
   CopyToUTF16(param.GetLabel(), info.units, std::size(info.units));

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "IGraphics.h"
-#include "IPlugAPI.h"
+#include "PlugSeam.h"
 #include "VST3Controller.h"
 #include "platform/X11PlatformView.h"
 

@@ -4,11 +4,9 @@
 #include <cstdint>
 
 #include "IGraphics.h"
-#include "ParamInit.h"
-#include "VELMEditor.h"
+#include "PlugIdentity.h"
+#include "PlugSeam.h"
 #include "platform/X11PlatformView.h"
-
-const iplug::Config& GetPlugConfig();
 
 namespace velmlv2 {
 
@@ -27,8 +25,7 @@ X11PlatformView* X11ViewOf(const IGraphics* ui) {
 } // namespace
 
 LV2UIDelegate::LV2UIDelegate(const UIHost& host) : IGEditorDelegate(GetPlugConfig()), mHost(host) {
-  for (int i = 0; i < kNumParams; ++i)
-    InitParamFromSpec(*GetParam(i), kParamTable[i]);
+  InitPlugParams(*this);
   AttachPlugEditor(*this);
 }
 
@@ -40,7 +37,7 @@ bool LV2UIDelegate::Open(std::string& error) {
   const unsigned long parent = mHost.parentWindow;
   const float scale = mHost.screenScale;
   SetMakeViewFunc([parent, scale, &error](IGraphics& ui, void*) -> std::unique_ptr<IPlatformView> {
-    return X11PlatformView::Open(ui, parent, "VELM", error, scale);
+    return X11PlatformView::Open(ui, parent, plugid::kName, error, scale);
   });
   OpenWindow(nullptr);
   if (!X11ViewOf(GetUI())) {

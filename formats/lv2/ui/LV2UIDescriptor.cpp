@@ -12,11 +12,11 @@
 #include <lv2/ui/ui.h>
 #include <lv2/urid/urid.h>
 
+#include "Config.h"
 #include "LV2UIDelegate.h"
-#include "LV2URIs.h"
+#include "PlugIdentity.h"
+#include "PlugSeam.h"
 #include "ResourceLookup.h"
-
-const iplug::Config& GetPlugConfig();
 
 namespace {
 
@@ -67,7 +67,7 @@ LV2UI_Handle Instantiate(const LV2UI_Descriptor*, const char* pluginURI, const c
     auto ui = std::make_unique<LV2UIDelegate>(host);
     std::string error;
     if (!ui->Open(error)) {
-      std::fprintf(stderr, "VELM: the editor cannot open: %s\n", error.c_str());
+      std::fprintf(stderr, "%s: the editor cannot open: %s\n", plugid::kName, error.c_str());
       return nullptr;
     }
     *widget = reinterpret_cast<LV2UI_Widget>(static_cast<uintptr_t>(ui->WindowId()));
@@ -108,7 +108,7 @@ const void* ExtensionData(const char* uri) {
   return nullptr;
 }
 
-const LV2UI_Descriptor kDescriptor = {velmlv2::kUIURI, Instantiate, Cleanup, PortEvent,
+const LV2UI_Descriptor kDescriptor = {plugid::kLV2UIURI, Instantiate, Cleanup, PortEvent,
                                       ExtensionData};
 
 } // namespace
