@@ -59,7 +59,7 @@ int CompareSpeed(const String& bundle, const String& className, const String& pe
   std::printf("== VST3 in a JUCE host: %d s of noise at %.0f Hz, %d-frame blocks, best of %d\n",
               seconds, kSampleRate, kBlock, runs);
   for (int i = 0; i < 2; ++i)
-    std::printf("%-34s %8.3f s CPU (%.0fx real time)\n", names[i].toRawUTF8(), best[i],
+    std::printf("%-34s %8.3f s processing (%.0fx real time)\n", names[i].toRawUTF8(), best[i],
                 seconds / best[i]);
   std::printf("%s / %s time ratio: %.3f\n", className.toRawUTF8(), peerClass.toRawUTF8(),
               best[0] / best[1]);
