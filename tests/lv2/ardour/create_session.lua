@@ -1,6 +1,6 @@
 -- Creates a session with one stereo track: the test signal, then VELM with the given values,
 -- and saves it. Arguments (globals set by the caller): session_dir, session_name, plugin_uri,
--- values (port index -> value).
+-- values (port index -> value); plugin_type (an ARDOUR.PluginType, LV2 when not set).
 local backend = AudioEngine:set_backend ("None (Dummy)", "", "")
 assert (backend, "no dummy backend")
 backend:set_device_name ("Silence")
@@ -11,7 +11,7 @@ local track = s:new_audio_track (2, 2, nil, 1, "Signal", ARDOUR.PresentationInfo
 local source = ARDOUR.LuaAPI.new_plugin (s, "VELM Test Signal", ARDOUR.PluginType.Lua, "")
 assert (not source:isnil (), "no test signal script")
 assert (track:add_processor_by_index (source, 0, nil, true) == 0, "cannot add the signal")
-local velm = ARDOUR.LuaAPI.new_plugin (s, plugin_uri, ARDOUR.PluginType.LV2, "")
+local velm = ARDOUR.LuaAPI.new_plugin (s, plugin_uri, plugin_type or ARDOUR.PluginType.LV2, "")
 assert (not velm:isnil (), "VELM not found")
 assert (track:add_processor_by_index (velm, 1, nil, true) == 0, "cannot add VELM")
 for port, value in pairs (values) do
