@@ -16,7 +16,7 @@ RETRY := --repeat until-pass:2
 
 FUZZ_SECONDS ?= 60
 
-.PHONY: all deps configure build demo test bench asan tsan fuzz format clean install-lv2
+.PHONY: all deps configure build demo test bench asan tsan fuzz format clean install-lv2 install-clap
 
 all: build
 
@@ -45,6 +45,16 @@ install-lv2: build
 	rm -rf "$(LV2_INSTALL_DIR)/VELM.lv2"
 	mv "$(LV2_INSTALL_DIR)/VELM.lv2.new" "$(LV2_INSTALL_DIR)/VELM.lv2"
 	@echo "installed $(LV2_INSTALL_DIR)/VELM.lv2"
+
+# The CLAP file into ~/.clap, or $(DESTDIR)$(PREFIX)/lib/clap when PREFIX is given.
+CLAP_INSTALL_DIR = $(if $(PREFIX),$(DESTDIR)$(PREFIX)/lib/clap,$(if $(DESTDIR),$(DESTDIR)$(HOME)/.clap,$(HOME)/.clap))
+
+install-clap: build
+	@test -f $(BUILD)/clap/VELM.clap || { echo "install-clap: no VELM.clap in $(BUILD)/clap"; exit 1; }
+	mkdir -p "$(CLAP_INSTALL_DIR)"
+	cp $(BUILD)/clap/VELM.clap "$(CLAP_INSTALL_DIR)/VELM.clap.new"
+	mv "$(CLAP_INSTALL_DIR)/VELM.clap.new" "$(CLAP_INSTALL_DIR)/VELM.clap"
+	@echo "installed $(CLAP_INSTALL_DIR)/VELM.clap"
 
 demo: build
 	bash scripts/demo.sh $(BUILD)/bin/velm out

@@ -18,3 +18,5 @@ trap 'rm -rf "$work"' EXIT
 python3 "$(dirname "$0")/bench_summary.py" "$work" "$repetitions" "$build" $before
 # VELM against another enhancer in the same LV2 host.
 bash "$(dirname "$0")/bench-lv2.sh" "$build"
+# VELM against a peer in the same CLAP host.
+bash "$(dirname "$0")/bench-clap.sh" "$build"
