@@ -23,6 +23,8 @@ const T* HostExtension(const clap_host* host, const char* id) {
   return static_cast<const T*>(host->get_extension(host, id));
 }
 
+constexpr float kHalfPixel = 0.5f;
+
 bool IsX11(const char* api) {
   return api && std::strcmp(api, CLAP_WINDOW_API_X11) == 0;
 }
@@ -47,12 +49,13 @@ void CLAPEditor::QueryHost(const clap_host* host) {
 }
 
 bool CLAPEditor::IsApiSupported(const char* api, bool floating) const {
-  // Embedded X11 only, and only with a host timer to pump the window.
-  return IsX11(api) && !floating && mHostTimer && mHostTimer->register_timer;
+  return IsX11(api) && !floating; // embedded only
 }
 
 bool CLAPEditor::Create(const char* api, bool floating) {
-  if (mCreated || !IsApiSupported(api, floating)) return false;
+  // The window is pumped by the host's timer: without one there is no editor.
+  if (mCreated || !IsApiSupported(api, floating) || !mHostTimer || !mHostTimer->register_timer)
+    return false;
   std::string error;
   if (!ProvideSkin(mDelegate.GetBundleID(), error)) {
     std::fprintf(stderr, "VELM: the editor cannot open: %s\n", error.c_str());
@@ -112,8 +115,10 @@ bool CLAPEditor::GetResizeHints(clap_gui_resize_hints& hints) const {
 float CLAPEditor::DrawScaleFor(uint32_t width, uint32_t height) const {
   const IGraphics* ui = mDelegate.GetUI();
   const float screen = ScreenScale();
-  const float scale = std::min(static_cast<float>(width) / (ui->Width() * screen),
-                               static_cast<float>(height) / (ui->Height() * screen));
+  // The window's points are whole (truncated): half a pixel more lands the limiting side on the
+  // size asked for, and neither side beyond it.
+  const float scale = std::min((width + kHalfPixel) / (ui->Width() * screen),
+                               (height + kHalfPixel) / (ui->Height() * screen));
   return std::clamp(scale, ui->GetMinScale(), ui->GetMaxScale());
 }
 
@@ -121,8 +126,8 @@ bool CLAPEditor::AdjustSize(uint32_t& width, uint32_t& height) const {
   const IGraphics* ui = mDelegate.GetUI();
   if (!mCreated || !ui) return false;
   const float scale = DrawScaleFor(width, height);
-  width = Pixels(ui->Width() * scale, ScreenScale());
-  height = Pixels(ui->Height() * scale, ScreenScale());
+  width = Pixels(static_cast<int>(ui->Width() * scale), ScreenScale());
+  height = Pixels(static_cast<int>(ui->Height() * scale), ScreenScale());
   return true;
 }
 

@@ -37,7 +37,7 @@ EXPORT int snd_seq_poll_descriptors(void* seq, struct pollfd* fds, unsigned int 
   struct {
     int fd;
     short events, revents;
-  } *pfd = (void*)fds;
+  }* pfd = (void*)fds;
   (void)seq;
   if (space < 1) return 0;
   pfd->fd = gPipe[0];
@@ -104,8 +104,10 @@ EXPORT unsigned int snd_seq_queue_tempo_get_skew(const void* info) {
   return kSkewBase;
 }
 
-#define RECORD_SIZE(name)                                                                    \
-  EXPORT size_t name(void) { return kRecordBytes; }
+#define RECORD_SIZE(name)                                                                          \
+  EXPORT size_t name(void) {                                                                       \
+    return kRecordBytes;                                                                           \
+  }
 RECORD_SIZE(snd_seq_client_info_sizeof)
 RECORD_SIZE(snd_seq_port_info_sizeof)
 RECORD_SIZE(snd_seq_port_subscribe_sizeof)
@@ -118,8 +120,10 @@ RECORD_SIZE(snd_timer_id_sizeof)
 RECORD_SIZE(snd_timer_info_sizeof)
 
 /* Everything else: success, zero, nothing. The arguments do not matter to a no-op. */
-#define NO_OP(name)                                                                          \
-  EXPORT long name(void) { return 0; }
+#define NO_OP(name)                                                                                \
+  EXPORT long name(void) {                                                                         \
+    return 0;                                                                                      \
+  }
 NO_OP(snd_seq_alloc_queue)
 NO_OP(snd_seq_client_info_get_client)
 NO_OP(snd_seq_client_info_set_client)
