@@ -275,7 +275,7 @@ TEST_F(ClapHost, EventsAtFrameZeroRenderLikeVelmRender) {
 }
 
 TEST_F(ClapHost, AMidBlockEventTakesEffectAtItsFrame) {
-  constexpr uint32_t kFrames = 1800, kChange = 1000; // the first span exceeds 512: a fresh start
+  constexpr uint32_t kFrames = 1800, kChange = 1000;
   constexpr double kNewAmount = 2.5;
   const auto in = Signal(2, kFrames);
 
@@ -286,14 +286,17 @@ TEST_F(ClapHost, AMidBlockEventTakesEffectAtItsFrame) {
   module.Set("3", kDriven.mix / 100);
   module.Set("4", (kDriven.volume + 18) / 36);
   std::vector<std::vector<float>> expected(2, std::vector<float>(kFrames));
-  auto renderModule = [&](uint32_t start, uint32_t n) {
-    const float* inPtrs[] = {in[0].data() + start, in[1].data() + start};
-    float* outPtrs[] = {expected[0].data() + start, expected[1].data() + start};
-    module.Render(inPtrs, outPtrs, static_cast<int>(n));
+  // In calls of at most 512 frames, as velm render makes them: no call resets the instance.
+  auto renderModule = [&](uint32_t start, uint32_t end) {
+    for (uint32_t at = start; at < end; at += 512) {
+      const float* inPtrs[] = {in[0].data() + at, in[1].data() + at};
+      float* outPtrs[] = {expected[0].data() + at, expected[1].data() + at};
+      module.Render(inPtrs, outPtrs, static_cast<int>(std::min(512u, end - at)));
+    }
   };
   renderModule(0, kChange);
   module.Set("1", kNewAmount / 10);
-  renderModule(kChange, kFrames - kChange);
+  renderModule(kChange, kFrames);
 
   // One process call with the change at frame kChange, and one with it a frame late.
   std::vector<std::vector<float>> atFrame, late;

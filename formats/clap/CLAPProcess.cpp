@@ -44,12 +44,6 @@ int32_t IPlugCLAP::Process(const clap_process& process) {
 }
 
 void IPlugCLAP::RenderSpan(const clap_process& process, uint32_t start, uint32_t end) {
-  // A new stream starts at the settings its first frame has (the events at frame 0 and a state
-  // loaded since activation), instead of gliding there from the settings before.
-  if (mStreamStart) {
-    OnReset();
-    mStreamStart = false;
-  }
   const clap_audio_buffer* in = process.audio_inputs_count ? process.audio_inputs : nullptr;
   const clap_audio_buffer* out = process.audio_outputs_count ? process.audio_outputs : nullptr;
   const uint32_t nFrames = end - start;

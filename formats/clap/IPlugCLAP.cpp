@@ -49,7 +49,6 @@ bool IPlugCLAP::Activate(double sampleRate, uint32_t minFrames, uint32_t maxFram
   // Longer host blocks are rendered in slices of the preallocated buffers: never reset mid-stream.
   SetBlockSize(static_cast<int>(std::min<uint32_t>(std::max(maxFrames, 1u), kMaxBufferFrames)));
   OnReset();
-  mStreamStart = true;
   mActive.store(true, std::memory_order_release);
   return true;
 }
@@ -73,7 +72,6 @@ void IPlugCLAP::StopProcessing() {
 
 void IPlugCLAP::Reset() {
   OnReset();
-  mStreamStart = true;
 }
 
 bool IPlugCLAP::SaveState(const clap_ostream& stream) const {

@@ -105,7 +105,6 @@ private:
   std::atomic<bool> mActive{false};
   std::atomic<bool> mProcessing{false};
   std::atomic<bool> mHostBypass{false};
-  bool mStreamStart = true; // audio thread: nothing rendered since activate or reset
   IPlugQueue<OutEvent, kOutEventQueueSize> mOutEvents;
   std::unique_ptr<velmclap::CLAPEditor> mEditor;
 };
