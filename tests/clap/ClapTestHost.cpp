@@ -269,7 +269,7 @@ int32_t ClapInstance::Process(const float* const* in, float* const* out, uint32_
                        (events ? events : &none)->Input(),
                        (outEvents ? outEvents : &sink)->Output()};
   int32_t status = CLAP_PROCESS_ERROR;
-  RunOnAudioThread([&] { status = mPlugin->process(mPlugin, &process); });
+  OnAudioThread([&] { status = mPlugin->process(mPlugin, &process); });
   return status;
 }
 
@@ -282,7 +282,7 @@ int32_t ClapInstance::Process64(const double* const* in, double* const* out, uin
                        &output,      1,       1,       (events ? events : &none)->Input(),
                        sink.Output()};
   int32_t status = CLAP_PROCESS_ERROR;
-  RunOnAudioThread([&] { status = mPlugin->process(mPlugin, &process); });
+  OnAudioThread([&] { status = mPlugin->process(mPlugin, &process); });
   return status;
 }
 

@@ -106,6 +106,14 @@ public:
   /** Runs `task` on the audio thread (at once when already there): a benchmark loop runs there
    * whole, so that each process call is not a thread hand-over. */
   void RunOnAudioThread(const std::function<void()>& task);
+  /** The same without a std::function when already there: the host allocates nothing either. */
+  template <typename F>
+  void OnAudioThread(F&& task) {
+    if (mAudio.IsCurrent())
+      task();
+    else
+      mAudio.Run(task);
+  }
 
   // Audio thread (run by this object on its audio thread).
   bool StartProcessing();
