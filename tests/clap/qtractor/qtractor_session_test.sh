@@ -130,8 +130,15 @@ values=$(saved_values "$session")
 [ "$values" = "7.5 25 75 -4.5 1" ] || fail "the saved state is '$values', not the restored one"
 grep -q "<label>VELM_Stereo</label>" "$session" || fail "the saved session lost the plug-in"
 # The values Qtractor lists come from the plug-in's parameters: the state reached them.
-grep -q '<param name="Volume" index="3">-4.5</param>' "$session" ||
-  fail "the plug-in's parameters do not show the restored state"
+listed=$(python3 - "$session" <<'PY'
+import sys
+import xml.etree.ElementTree as ET
+params = ET.parse(sys.argv[1]).findall(".//plugin/params/param")
+print(" ".join("%s=%s" % (p.get("name"), p.text) for p in sorted(params, key=lambda p: int(p.get("index")))))
+PY
+)
+[ "$listed" = "Amount=7.5 Area=25 Mix=75 Volume=-4.5 Engage=1 Master Bypass=0" ] ||
+  fail "the plug-in's parameters do not show the restored state: $listed"
 
 # A new process restores the saved session and saves the same state again.
 run_and_save qtractor2.log
