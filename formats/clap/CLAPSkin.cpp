@@ -1,5 +1,6 @@
 #include "CLAPSkin.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
