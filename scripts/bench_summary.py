@@ -72,7 +72,7 @@ def measure(build, work, repetitions, tag, input_wav, baseline):
     rows["gliding, SSE2 forced (ns/frame)"] = counter_ns(simd, "BM_VariantGliding/0", per)
     rows["gliding, AVX2 (ns/frame)"] = counter_ns(simd, "BM_VariantGliding/1", per)
 
-    host = run_benchmark(f"{build}/bin/velm_host_bench", repetitions)
+    host = run_benchmark(f"{build}/bin/velm_aax_bench", repetitions)
     through = counter_ns(host, "BM_RenderThroughModule", "per_frame")
     direct = counter_ns(host, "BM_ProcessBlockDirect", "per_frame")
     rows["render callback (ns/frame)"] = through

@@ -8,7 +8,7 @@
 
 #include "CLAPEditor.h"
 #include "CLAPFacts.h"
-#include "IPlugAPI.h"
+#include "PlugSeam.h"
 #include "api/ClapAudioPorts.h"
 
 namespace {
@@ -113,7 +113,7 @@ bool AudioPortGet(const clap_plugin* plugin, uint32_t index, bool isInput,
   info->id = 0;
   std::strncpy(info->name, isInput ? "Input" : "Output", sizeof info->name - 1);
   info->flags = CLAP_AUDIO_PORT_IS_MAIN | CLAP_AUDIO_PORT_SUPPORTS_64BITS;
-  info->channel_count = variant.nChannels;
+  info->channel_count = static_cast<uint32_t>(variant.nChannels);
   info->port_type = variant.nChannels == 1 ? CLAP_PORT_MONO : CLAP_PORT_STEREO;
   info->in_place_pair = 0; // the input is read before the output is written
   return true;
@@ -303,7 +303,7 @@ const void* GetExtension(const clap_plugin*, const char* id) {
 
 constexpr clap_plugin_descriptor Descriptor(const velmclap::Variant& variant) {
   return {CLAP_VERSION_DECLARED,
-          variant.id,
+          variant.clapID,
           variant.name,
           velmclap::kVendor,
           velmclap::kURL,
@@ -311,7 +311,7 @@ constexpr clap_plugin_descriptor Descriptor(const velmclap::Variant& variant) {
           "",
           velmclap::kVersion,
           velmclap::kDescription,
-          variant.features};
+          variant.clapFeatures};
 }
 
 const clap_plugin_descriptor kDescriptors[] = {Descriptor(kVariants[0]), Descriptor(kVariants[1])};
@@ -329,7 +329,7 @@ const clap_plugin* FactoryCreate(const clap_plugin_factory*, const clap_host* ho
                                  const char* pluginId) {
   if (!host || !pluginId || !clap_version_is_compatible(host->clap_version)) return nullptr;
   for (uint32_t i = 0; i < kNumVariants; ++i) {
-    if (std::strcmp(pluginId, kVariants[i].id) != 0) continue;
+    if (std::strcmp(pluginId, kVariants[i].clapID) != 0) continue;
     auto* instance = new (std::nothrow) Instance;
     if (!instance) return nullptr;
     instance->host = host;

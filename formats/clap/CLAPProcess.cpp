@@ -51,8 +51,8 @@ void IPlugCLAP::RenderSpan(const clap_process& process, uint32_t start, uint32_t
     RenderSpan64(in, out, start, nFrames);
     return;
   }
-  const int nIn = UsableChannels(in, mVariant->nChannels);
-  const int nOut = UsableChannels(out, mVariant->nChannels);
+  const int nIn = UsableChannels(in, static_cast<uint32_t>(mVariant->nChannels));
+  const int nOut = UsableChannels(out, static_cast<uint32_t>(mVariant->nChannels));
   const float* inputs[kNumChannelRecords] = {};
   float* outputs[kNumChannelRecords] = {};
   for (int ch = 0; ch < nIn; ++ch)
@@ -65,8 +65,8 @@ void IPlugCLAP::RenderSpan(const clap_process& process, uint32_t start, uint32_t
 
 void IPlugCLAP::RenderSpan64(const clap_audio_buffer* in, const clap_audio_buffer* out,
                              uint32_t start, uint32_t nFrames) {
-  const int nIn = UsableChannels(in, mVariant->nChannels);
-  const int nOut = UsableChannels(out, mVariant->nChannels);
+  const int nIn = UsableChannels(in, static_cast<uint32_t>(mVariant->nChannels));
+  const int nOut = UsableChannels(out, static_cast<uint32_t>(mVariant->nChannels));
   for (int ch = 0; ch < kNumChannelRecords; ++ch) {
     SetChannelConnected(true, ch, ch < nIn);
     SetChannelConnected(false, ch, ch < nOut);

@@ -33,7 +33,7 @@ IPlugCLAP::~IPlugCLAP() {
   mEditor.reset(); // closes the window while the instance is whole
 }
 
-void IPlugCLAP::Bind(const clap_host* host, const velmclap::Variant& variant) {
+void IPlugCLAP::Bind(const clap_host* host, const plugid::Variant& variant) {
   mHost = host;
   mVariant = &variant;
 }

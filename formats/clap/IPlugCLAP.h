@@ -16,8 +16,10 @@
 #include "api/ClapParams.h"
 #include "api/ClapState.h"
 
-namespace velmclap {
+namespace plugid {
 struct Variant;
+} // namespace plugid
+namespace velmclap {
 class CLAPEditor;
 } // namespace velmclap
 
@@ -34,8 +36,8 @@ public:
   ~IPlugCLAP() override;
 
   /** Binds the instance to its host and plug-in variant. Main thread, before anything else. */
-  void Bind(const clap_host* host, const velmclap::Variant& variant);
-  const velmclap::Variant& GetVariant() const { return *mVariant; }
+  void Bind(const clap_host* host, const plugid::Variant& variant);
+  const plugid::Variant& GetVariant() const { return *mVariant; }
   const clap_host* GetHost() const { return mHost; }
   /** Asks the host for the extensions the instance uses. Main thread (the plug-in's init). */
   void QueryHostExtensions();
@@ -100,7 +102,7 @@ private:
   void QueueOutEvent(const OutEvent& event);
 
   const clap_host* mHost = nullptr;
-  const velmclap::Variant* mVariant = nullptr;
+  const plugid::Variant* mVariant = nullptr;
   const clap_host_params* mHostParams = nullptr;
   std::atomic<bool> mActive{false};
   std::atomic<bool> mProcessing{false};
