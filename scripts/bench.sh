@@ -20,3 +20,5 @@ python3 "$(dirname "$0")/bench_summary.py" "$work" "$repetitions" "$build" $befo
 bash "$(dirname "$0")/bench-lv2.sh" "$build"
 # VELM against another maker's distortion in the same VST3 host.
 bash "$(dirname "$0")/bench-vst3.sh" "$build"
+# VELM against a peer in the same CLAP host.
+bash "$(dirname "$0")/bench-clap.sh" "$build"

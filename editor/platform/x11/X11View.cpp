@@ -218,6 +218,11 @@ unsigned long X11View::GetWindowId() const {
   return mImpl->window;
 }
 
+int X11View::GetConnectionFd() const {
+  if (!mImpl->display || IsConnectionLost()) return -1;
+  return ConnectionNumber(mImpl->display);
+}
+
 int X11View::GetXErrorCount() const {
   return mImpl->trap.Count();
 }

@@ -62,6 +62,9 @@ public:
   bool IsConnectionLost() const;
   /** The X window id, for embedding and tests. */
   unsigned long GetWindowId() const;
+  /** The file descriptor of the view's server connection (readable when events arrive), or -1
+   * once the connection is lost; for hosts that watch descriptors and pump on their own loop. */
+  int GetConnectionFd() const;
   /** X protocol errors on the view's connection so far (each one is ignored). */
   int GetXErrorCount() const;
   /** The descriptor of the view's X connection (-1 once it is lost), for a host's run loop
