@@ -16,7 +16,7 @@ RETRY := --repeat until-pass:2
 
 FUZZ_SECONDS ?= 60
 
-.PHONY: all deps configure build demo test bench asan tsan fuzz format clean install-lv2
+.PHONY: all deps configure build demo test bench asan tsan fuzz arm64-check format clean install-lv2
 
 all: build
 
@@ -69,8 +69,19 @@ fuzz:
 	cmake --build build-fuzz -j$(JOBS) --target velm_fuzz_targets
 	bash scripts/fuzz.sh build-fuzz $(FUZZ_SECONDS)
 
+# The audio path cross-compiled for 64-bit Arm (dsp, framework, the LV2 DSP binary) and its tests
+# run under qemu-user: every variant the emulated processor has (scalar and NEON) held to the
+# plain model.
+ARM64_BUILD ?= build-arm64
+ARM64_TARGETS = velm_dsp velm_framework VELM_lv2 velm_dsp_variant_tests
+
+arm64-check: deps
+	cmake -S . -B $(ARM64_BUILD) --toolchain cmake/aarch64-linux-gnu.cmake -DVELM_DSP_ONLY=ON $(LAUNCHER)
+	cmake --build $(ARM64_BUILD) -j$(JOBS) --target $(ARM64_TARGETS)
+	ctest --test-dir $(ARM64_BUILD) --output-on-failure -j$(JOBS)
+
 format:
 	git ls-files '*.cpp' '*.h' | xargs clang-format -i
 
 clean:
-	rm -rf build build-asan build-tsan build-fuzz out
+	rm -rf build build-asan build-tsan build-fuzz build-arm64 out

@@ -13,6 +13,7 @@ packages=(
   xvfb xdotool imagemagick x11-utils libxfixes-dev
   clang libclang-rt-14-dev ccache
   lv2-dev liblilv-dev lilv-utils lv2file sordi jalv jackd2 ardour libsuil-0-0 calf-plugins
+  g++-aarch64-linux-gnu qemu-user
 )
 
 missing=()
