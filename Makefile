@@ -10,13 +10,16 @@ CMAKE_FLAGS ?=
 LAUNCHER := $(if $(shell command -v ccache),-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
 export CCACHE_BASEDIR := $(CURDIR)
 CLANG := -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
-# Tests that drive real X servers and real hosts get a second run when the first fails on a
-# busy machine; a fault that fails twice still fails the suite.
+# Tests that drive real X servers and real hosts (labels x11, lv2, host) get a second run when the
+# first fails on a busy machine; a fault that fails twice still fails the suite. Every other test
+# runs once: a failure there is a fault, not the machine.
+RETRIED_LABELS := x11|lv2|host
 RETRY := --repeat until-pass:2
+CTEST = ctest --test-dir $(BUILD) --output-on-failure -j$(JOBS)
 
 FUZZ_SECONDS ?= 60
 
-.PHONY: all deps configure build demo test bench asan tsan fuzz arm64-check format clean install-lv2
+.PHONY: all deps configure build demo test bench asan tsan fuzz tidy arm64-check format clean
 
 all: build
 
@@ -32,19 +35,23 @@ build: configure
 	cmake --build $(BUILD) -j$(JOBS)
 
 test: build
-	ctest --test-dir $(BUILD) --output-on-failure -j$(JOBS) $(RETRY)
+	@once=0; retried=0; \
+	$(CTEST) -LE '$(RETRIED_LABELS)' || once=$$?; \
+	$(CTEST) -L '$(RETRIED_LABELS)' $(RETRY) || retried=$$?; \
+	test $$once -eq 0 -a $$retried -eq 0
 
-# The LV2 bundle into ~/.lv2, or $(DESTDIR)$(PREFIX)/lib/lv2 when PREFIX is given.
-LV2_INSTALL_DIR = $(if $(PREFIX),$(DESTDIR)$(PREFIX)/lib/lv2,$(if $(DESTDIR),$(DESTDIR)$(HOME)/.lv2,$(HOME)/.lv2))
+# A format's bundle build/<format>/VELM.<format> into ~/.<format>, or
+# $(DESTDIR)$(PREFIX)/lib/<format> when PREFIX is given: make install-lv2, install-<format>.
+INSTALL_DIR = $(if $(PREFIX),$(DESTDIR)$(PREFIX)/lib/$*,$(if $(DESTDIR),$(DESTDIR)$(HOME)/.$*,$(HOME)/.$*))
 
-install-lv2: build
-	@test -f $(BUILD)/lv2/VELM.lv2/VELM_ui.so || { echo "install-lv2: no LV2 bundle in $(BUILD)/lv2"; exit 1; }
-	mkdir -p "$(LV2_INSTALL_DIR)"
-	rm -rf "$(LV2_INSTALL_DIR)/VELM.lv2.new"
-	cp -R $(BUILD)/lv2/VELM.lv2 "$(LV2_INSTALL_DIR)/VELM.lv2.new"
-	rm -rf "$(LV2_INSTALL_DIR)/VELM.lv2"
-	mv "$(LV2_INSTALL_DIR)/VELM.lv2.new" "$(LV2_INSTALL_DIR)/VELM.lv2"
-	@echo "installed $(LV2_INSTALL_DIR)/VELM.lv2"
+install-%: build
+	@test -e $(BUILD)/$*/VELM.$* || { echo "install-$*: no bundle $(BUILD)/$*/VELM.$*"; exit 1; }
+	mkdir -p "$(INSTALL_DIR)"
+	rm -rf "$(INSTALL_DIR)/VELM.$*.new"
+	cp -R $(BUILD)/$*/VELM.$* "$(INSTALL_DIR)/VELM.$*.new"
+	rm -rf "$(INSTALL_DIR)/VELM.$*"
+	mv "$(INSTALL_DIR)/VELM.$*.new" "$(INSTALL_DIR)/VELM.$*"
+	@echo "installed $(INSTALL_DIR)/VELM.$*"
 
 demo: build
 	bash scripts/demo.sh $(BUILD)/bin/velm out
@@ -56,8 +63,9 @@ bench: build
 asan:
 	LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp:print_suppressions=0 $(MAKE) test BUILD=build-asan CMAKE_FLAGS="$(CLANG) -DVELM_SANITIZE=address,undefined -DCMAKE_BUILD_TYPE=Debug -DVELM_BUILD_BENCH=OFF"
 
-# Only the threaded test programs (label "threads") are built and run under ThreadSanitizer.
-TSAN_TARGETS = velm_core_thread_tests velm_host_thread_tests
+# Only the threaded test programs (label "threads") are built and run under ThreadSanitizer; the
+# velm program itself is one of their dependencies, so a batch render runs under it too.
+TSAN_TARGETS = velm_core_thread_tests velm_aax_thread_tests velm_cli_thread_tests
 
 tsan:
 	$(MAKE) configure BUILD=build-tsan CMAKE_FLAGS="-DVELM_SANITIZE=thread -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELM_BUILD_BENCH=OFF"
@@ -68,6 +76,16 @@ fuzz:
 	$(MAKE) configure BUILD=build-fuzz CMAKE_FLAGS="$(CLANG) -DVELM_FUZZ=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELM_BUILD_BENCH=OFF"
 	cmake --build build-fuzz -j$(JOBS) --target velm_fuzz_targets
 	bash scripts/fuzz.sh build-fuzz $(FUZZ_SECONDS)
+
+# clang-tidy (.clang-tidy: bug-prone and performance checks, warnings as errors) over the
+# plug-in's and the tools' sources (the tests and benchmarks are left out to keep CI short), from
+# a clang configuration's compile_commands.json (configured only: no header is generated, so
+# nothing needs building first).
+TIDY_SOURCES := '^$(CURDIR)/(dsp|framework|editor|plugin|formats|resources|tools)/'
+
+tidy:
+	$(MAKE) configure BUILD=build-tidy CMAKE_FLAGS="$(CLANG) -DCMAKE_EXPORT_COMPILE_COMMANDS=ON -DVELM_FUZZ=OFF"
+	run-clang-tidy -p build-tidy -j$(JOBS) -quiet $(TIDY_SOURCES)
 
 # The audio path cross-compiled for 64-bit Arm (dsp, framework, the LV2 DSP binary) and its tests
 # run under qemu-user: every variant the emulated processor has (scalar and NEON) held to the
@@ -84,4 +102,4 @@ format:
 	git ls-files '*.cpp' '*.h' | xargs clang-format -i
 
 clean:
-	rm -rf build build-asan build-tsan build-fuzz build-arm64 out
+	rm -rf build build-asan build-tsan build-fuzz build-tidy build-arm64 out

@@ -33,11 +33,8 @@ add_subdirectory(plugin)
 add_subdirectory(formats/lv2)
 
 include(GoogleTest)
-add_executable(velm_dsp_variant_tests
-  tests/dsp_variants_test.cpp
-  tests/enhancer_stage_test.cpp
-  tools/velm/response/ToneResponse.cpp)
-target_include_directories(velm_dsp_variant_tests PRIVATE tests/support tools/velm/response)
-target_link_libraries(velm_dsp_variant_tests PRIVATE velm_dsp velm_plugin_tables GTest::gtest GTest::gtest_main
-                      Threads::Threads)
+add_executable(velm_dsp_variant_tests tests/dsp_variants_test.cpp tests/enhancer_stage_test.cpp)
+target_include_directories(velm_dsp_variant_tests PRIVATE tests/support)
+target_link_libraries(velm_dsp_variant_tests PRIVATE velm_dsp velm_tone_response velm_plugin_tables
+                      GTest::gtest GTest::gtest_main Threads::Threads)
 gtest_discover_tests(velm_dsp_variant_tests DISCOVERY_TIMEOUT 120 PROPERTIES TIMEOUT 600)

@@ -17,7 +17,7 @@ namespace iplug::igraphics {
 
 namespace {
 
-constexpr const char* kDecodableExtensions[] = {"png", "jpg", "jpeg"};
+constexpr const char* kDecodableExtensions[] = {"png"};
 constexpr char kFontType[] = "ttf";
 
 // The host's highlight colours 0..3: red, blue, green, yellow.

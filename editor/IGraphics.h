@@ -51,6 +51,12 @@ public:
   void SetBundleID(const char* bundleID) { mBundleID = bundleID ? bundleID : ""; }
   const char* GetBundleID() const { return mBundleID.c_str(); }
   void SetSharedResourcesSubPath(const char* subPath) { mSharedSubPath = subPath ? subPath : ""; }
+  /**
+   * The panel's colour, shown by a view wherever the editor does not draw: before its first
+   * frame, and beside it when a host makes the window larger than the editor. Opaque.
+   */
+  void SetBackgroundColor(const IColor& color) { mBackgroundColor = color; }
+  const IColor& GetBackgroundColor() const { return mBackgroundColor; }
   const char* GetSharedResourcesSubPath() const { return mSharedSubPath.c_str(); }
   /**
    * The bitmap `name` with `nStates` frames. targetScale 0 means the screen scale rounded up.
@@ -194,6 +200,7 @@ private:
   float mDrawScale, mMinScale, mMaxScale;
   float mScreenScale = 1.f;
   std::string mBundleID, mSharedSubPath;
+  IColor mBackgroundColor = COLOR_BLACK;
 
   std::vector<std::unique_ptr<IControl>> mControls;
   IControl* mBackground = nullptr;

@@ -4,6 +4,8 @@
 #include <mutex>
 #include <numbers>
 
+#include "PlugSeam.h"
+
 namespace {
 
 // ln(10) / 20 to 13 decimal places: decibels to a natural-log gain exponent.
@@ -22,8 +24,7 @@ const iplug::Config& VELM::GetConfig() {
 }
 
 VELM::VELM(const iplug::InstanceInfo& info) : iplug::IPlugAPI(info, GetPlugConfig()) {
-  for (int i = 0; i < kNumParams; ++i)
-    InitParamFromSpec(*GetParam(i), kParamTable[i]);
+  InitPlugParams(*this);
 
   // Control values of the defaults, so the first block (and the first reset) sees defined values.
   for (int i = 0; i < kNumParams; ++i)

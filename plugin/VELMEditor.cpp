@@ -1,16 +1,14 @@
 // VELM's editor: the graphics context it asks for and the controls it lays out, from the
 // layout table.
 
-#include "VELMEditor.h"
-
 #include "Config.h"
+#include "IGEditorDelegate.h"
 #include "IGraphics.h"
+#include "PlugSeam.h"
 #include "VELMLayout.h"
 #include "controls/IBKnobControl.h"
 #include "controls/IBSwitchControl.h"
 #include "controls/IBubbleControl.h"
-
-const iplug::Config& GetPlugConfig();
 
 namespace {
 
@@ -27,6 +25,8 @@ IGraphics* MakeEditorGraphics(IGEditorDelegate& delegate) {
       MakeGraphics(delegate, config.plugWidth, config.plugHeight, kEditorFPS, kEditorInitialScale);
   ui->SetBundleID(delegate.GetBundleID());
   ui->SetSharedResourcesSubPath(kSharedResourcesSubPath);
+  ui->SetBackgroundColor(IColor(255, (layout::kPanelRgb >> 16) & 0xff,
+                                (layout::kPanelRgb >> 8) & 0xff, layout::kPanelRgb & 0xff));
   return ui;
 }
 

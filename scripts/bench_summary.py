@@ -119,7 +119,7 @@ def measure(build, work, repetitions, tag, input_wav, baseline):
 
     rows.update(workload_rows(build, repetitions))
 
-    host = run_benchmark(f"{build}/bin/velm_host_bench", repetitions)
+    host = run_benchmark(f"{build}/bin/velm_aax_bench", repetitions)
     through = counter_ns(host, "BM_RenderThroughModule", "per_frame")
     direct = counter_ns(host, "BM_ProcessBlockDirect", "per_frame")
     rows["render callback (ns/frame)"] = through

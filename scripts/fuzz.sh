@@ -7,12 +7,18 @@ set -euo pipefail
 build=$1
 seconds=$2
 root=$(cd "$(dirname "$0")/.." && pwd)
-targets=(state_chunk_fuzz audio_file_fuzz command_line_fuzz image_file_fuzz)
+targets=(state_chunk_fuzz audio_file_fuzz command_line_fuzz image_file_fuzz dsp_fuzz
+  output_plan_fuzz response_plot_fuzz lv2_binding_fuzz)
 
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 status=0
 for t in "${targets[@]}"; do
+  if [ ! -x "$build/bin/$t" ]; then
+    echo "fuzz: $t was not built"
+    status=1
+    continue
+  fi
   corpus="$build/fuzz-corpus/$t"
   findings="$build/fuzz-findings/$t"
   mkdir -p "$corpus" "$findings"

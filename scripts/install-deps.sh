@@ -8,10 +8,10 @@ packages=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   libstb-dev libpng-dev libcairo2-dev libx11-dev
   fonts-roboto-unhinted
-  libsndfile1-dev libcli11-dev help2man
+  libsndfile1-dev libcli11-dev nlohmann-json3-dev help2man
   python3
   xvfb xdotool imagemagick x11-utils libxfixes-dev
-  clang libclang-rt-14-dev ccache
+  clang libclang-rt-14-dev clang-tidy ccache
   lv2-dev liblilv-dev lilv-utils lv2file sordi jalv jackd2 ardour libsuil-0-0 calf-plugins
   g++-aarch64-linux-gnu qemu-user
 )

@@ -8,8 +8,8 @@
 #include <memory>
 
 #include "EditorRig.h"
+#include "StbImage.h"
 #include "drawing/CairoDrawing.h"
-#include "drawing/Stb.h"
 
 namespace velmtest {
 namespace {

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "EditorRig.h"
+#include "StbImage.h"
 #include "drawing/APIBitmap.h"
-#include "drawing/Stb.h"
 
 namespace velmtest {
 namespace {

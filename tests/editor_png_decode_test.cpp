@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cairo.h>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -13,11 +14,11 @@
 #include <vector>
 
 #include "EditorRig.h"
+#include "StbImage.h"
 #include "VELMLayout.h"
 #include "VELMParams.h"
 #include "controls/IBKnobControl.h"
 #include "drawing/CairoDrawing.h"
-#include "drawing/Stb.h"
 
 namespace velmtest {
 namespace {
@@ -292,20 +293,16 @@ TEST(BrokenPng, OversizedImagesAreRefused) {
   EXPECT_EQ(APIBitmap::Load(huge.string(), 1), nullptr);
 }
 
-TEST(OtherFormats, JpegStillDecodesThroughStb) {
+TEST(OtherFormats, OnlyPngIsDecoded) {
   TempDir dir;
+  // A JPEG's start of image: the decoder path for it is gone, so it is refused unread.
   const fs::path file = fs::path(dir.Path()) / "photo.jpg";
-  constexpr int kW = 17, kH = 9;
-  std::vector<unsigned char> rgb(kW * kH * 3);
-  for (size_t i = 0; i < rgb.size(); ++i)
-    rgb[i] = static_cast<unsigned char>(i * 37 % 256);
-  ASSERT_TRUE(stbi_write_jpg(file.c_str(), kW, kH, 3, rgb.data(), 90));
-  int w = 0, h = 0;
-  const Words want = StbReference(file, w, h);
-  const auto image = APIBitmap::Load(file.string(), 1);
-  ASSERT_TRUE(image);
-  EXPECT_TRUE(image->IsFullyDecoded());
-  EXPECT_EQ(SurfaceWords(*image), want);
+  std::FILE* out = std::fopen(file.c_str(), "wb");
+  ASSERT_TRUE(out);
+  const unsigned char jpegStart[] = {0xFF, 0xD8, 0xFF, 0xE0, 0x00, 0x10, 'J', 'F', 'I', 'F', 0};
+  std::fwrite(jpegStart, 1, sizeof jpegStart, out);
+  std::fclose(out);
+  EXPECT_EQ(APIBitmap::Load(file.string(), 1), nullptr);
 }
 
 } // namespace

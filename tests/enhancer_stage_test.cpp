@@ -26,7 +26,7 @@ EnhancerStage FreshStage(double sampleRate = ref::kSampleRate) {
   return stage;
 }
 
-velmtool::MonoRenderer StageRenderer(EnhancerStage& stage, double amount, double area) {
+iplug::MonoRenderer StageRenderer(EnhancerStage& stage, double amount, double area) {
   return [&stage, amount, area](const double* in, double* out, int n) {
     for (int i = 0; i < n; ++i)
       out[i] = stage.Process(in[i], amount, area);
@@ -51,7 +51,7 @@ TEST(EnhancerStage, SettledGainsMatchTable) {
   for (const ref::StageGainRow& row : ref::kStageGains)
     for (size_t f = 0; f < ref::kStageGainFreqsHz.size(); ++f) {
       EnhancerStage stage = FreshStage();
-      const double gainDb = velmtool::GainToDb(velmtool::MeasureToneGain(
+      const double gainDb = iplug::GainToDb(iplug::MeasureToneGain(
           StageRenderer(stage, row.amount, row.area), ref::kSampleRate, ref::kStageGainFreqsHz[f]));
       EXPECT_NEAR(gainDb, row.gainDb[f], ref::kGainToleranceDb)
           << "amount " << row.amount << " area " << row.area << " at " << ref::kStageGainFreqsHz[f]
@@ -63,9 +63,9 @@ TEST(EnhancerStage, NyquistGainsMatchReference) {
   const double nyquistHz = ref::kSampleRate / 2;
   for (const ref::StageNyquistCase& c : ref::kStageNyquistGains) {
     EnhancerStage stage = FreshStage();
-    EXPECT_NEAR(velmtool::MeasureToneGain(StageRenderer(stage, c.amount, c.area), ref::kSampleRate,
-                                          nyquistHz),
-                c.gain, ref::kNyquistGainTolerance)
+    EXPECT_NEAR(
+        iplug::MeasureToneGain(StageRenderer(stage, c.amount, c.area), ref::kSampleRate, nyquistHz),
+        c.gain, ref::kNyquistGainTolerance)
         << "amount " << c.amount << " area " << c.area;
   }
 }

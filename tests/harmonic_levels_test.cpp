@@ -12,7 +12,7 @@ namespace {
 
 TEST(HarmonicLevels, PolynomialHarmonicsAreFoundExactly) {
   constexpr double kA2 = 0.02, kA3 = 0.005, kAmplitude = 0.5;
-  const velmtool::MonoRenderer polynomial = [](const double* in, double* out, int n) {
+  const iplug::MonoRenderer polynomial = [](const double* in, double* out, int n) {
     for (int i = 0; i < n; ++i)
       out[i] = in[i] + kA2 * in[i] * in[i] + kA3 * in[i] * in[i] * in[i];
   };

@@ -4,12 +4,15 @@
 
 #include <dlfcn.h>
 
+#include <atomic>
 #include <bit>
+#include <chrono>
 #include <cstring>
 #include <limits>
-#include <memory>
 #include <map>
+#include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -223,10 +226,27 @@ TEST_F(Lv2Binary, RestoredDoublesSurviveUnmovedPortsAndMovedPortsWin) {
   RunMono(*instance);
   EXPECT_EQ(SavedValues(*instance)[kAmount], 6.0);
 
-  // A later restore holds while the ports stay where they were.
+  // A later restore whose values the ports do not show: the ports are what the host displays
+  // and automates, so after the restore they win wherever they differ at float precision.
   ASSERT_EQ(Restore(*instance, Chunk({2.0, 10.0, 20.0, 1.5, 0.0})), LV2_STATE_SUCCESS);
   RunMono(*instance);
-  EXPECT_EQ(SavedValues(*instance), (std::vector<double>{2.0, 10.0, 20.0, 1.5, 0.0}));
+  std::vector<double> shown;
+  for (int p = 0; p < kNumControls; ++p)
+    shown.push_back(static_cast<double>(instance->controls[p]));
+  EXPECT_EQ(SavedValues(*instance), shown);
+}
+
+// A session saved straight after a knob move, by a host that hands port values over only in its
+// next cycle: the chunk holds the old value, the port the new one, and the port wins.
+TEST_F(Lv2Binary, APortMovedBeforeTheSaveWinsOverTheRestoredChunk) {
+  auto instance = Make(kMonoURI, features);
+  ASSERT_NE(instance, nullptr);
+  instance->controls[kAmount] = 7.f;
+  RunMono(*instance); // the port has not moved since this run
+  ASSERT_EQ(Restore(*instance, Chunk({5.0, 50.0, 100.0, 0.0, 1.0})), LV2_STATE_SUCCESS);
+  EXPECT_EQ(SavedValues(*instance)[kAmount], 5.0); // until the next run
+  RunMono(*instance);
+  EXPECT_EQ(SavedValues(*instance), (std::vector<double>{7.0, 50.0, 100.0, 0.0, 1.0}));
 }
 
 TEST_F(Lv2Binary, RestoreIsLenientAboutLengthAndRange) {
@@ -261,6 +281,89 @@ TEST_F(Lv2Binary, ChunkRestoredInASecondInstanceSavesTheSameBytes) {
   ASSERT_EQ(Save(*second, again), LV2_STATE_SUCCESS);
   EXPECT_EQ(saved.bytes.size(), 40u);
   EXPECT_EQ(saved.bytes, again.bytes);
+}
+
+// The inline display extension as a mixer-strip host uses it, declared from its description.
+constexpr char kInlineInterfaceURI[] = "http://harrisonconsoles.com/lv2/inlinedisplay#interface";
+constexpr char kQueueDrawURI[] = "http://harrisonconsoles.com/lv2/inlinedisplay#queue_draw";
+struct InlineImage {
+  unsigned char* data;
+  int width, height, stride;
+};
+struct InlineInterface {
+  InlineImage* (*render)(LV2_Handle, uint32_t maxWidth, uint32_t maxHeight);
+};
+struct QueueDraw {
+  void* handle;
+  void (*queue_draw)(void*);
+};
+
+/** A copy of an inline picture: 0xAARRGGBB words. */
+struct Picture {
+  int width = 0, height = 0;
+  std::vector<uint32_t> pixels;
+  uint32_t At(int x, int y) const { return pixels[static_cast<size_t>(y * width + x)]; }
+  /** The row where column x is most like the curve's colour (the reddest pixel). */
+  int CurveRow(int x) const {
+    int best = 0;
+    for (int y = 1; y < height; ++y)
+      if ((At(x, y) >> 16 & 0xff) > (At(x, best) >> 16 & 0xff)) best = y;
+    return best;
+  }
+};
+
+TEST_F(Lv2Binary, TheInlineDisplayShowsTheResponseOfTheCurrentSettings) {
+  std::atomic<int> draws{0};
+  QueueDraw queue{&draws, [](void* h) { ++*static_cast<std::atomic<int>*>(h); }};
+  LV2_Feature queueFeature{kQueueDrawURI, &queue};
+  const LV2_Feature* withQueue[] = {&mapFeature, &queueFeature, nullptr};
+  auto instance = Make(kStereoURI, withQueue);
+  ASSERT_TRUE(instance);
+  const auto* display =
+      static_cast<const InlineInterface*>(instance->d->extension_data(kInlineInterfaceURI));
+  ASSERT_NE(display, nullptr);
+  std::vector<float> silence(64, 0.f), out(64);
+  for (uint32_t port = 5; port < 9; ++port)
+    instance->Connect(port, port < 7 ? silence.data() : out.data());
+
+  constexpr int kWidth = 120, kMaxHeight = 200;
+  // Renders once the display asked for it `expectedDraws` times (the first call starts it); the
+  // picture, copied.
+  auto renderAfter = [&](int expectedDraws) {
+    Picture picture;
+    display->render(instance->handle, kWidth, kMaxHeight);
+    for (int i = 0; i < 3000 && draws < expectedDraws; ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    const InlineImage* image = display->render(instance->handle, kWidth, kMaxHeight);
+    if (!image) return picture;
+    picture.width = image->width;
+    picture.height = image->height;
+    for (int y = 0; y < image->height; ++y)
+      for (int x = 0; x < image->width; ++x) {
+        uint32_t word;
+        std::memcpy(&word, image->data + y * image->stride + x * 4, sizeof word);
+        picture.pixels.push_back(word);
+      }
+    return picture;
+  };
+
+  instance->Run(64); // the default settings: Amount 0
+  const Picture flat = renderAfter(1);
+  ASSERT_EQ(flat.width, kWidth);
+  ASSERT_GT(flat.height, 0);
+  EXPECT_LE(flat.height, kMaxHeight);
+  for (const uint32_t p : flat.pixels)
+    ASSERT_EQ(p >> 24, 0xffu) << "an opaque picture";
+
+  instance->controls[kAmount] = 10.f;
+  instance->Run(64);
+  const Picture lifted = renderAfter(2);
+  ASSERT_EQ(lifted.width, kWidth);
+  EXPECT_NE(lifted.pixels, flat.pixels);
+  // The high shelf rises with the drive: at the right, the curve sits higher than at rest; at
+  // the left, where nothing is boosted, it stays where it was.
+  EXPECT_LT(lifted.CurveRow(kWidth * 9 / 10), flat.CurveRow(kWidth * 9 / 10) - 2);
+  EXPECT_NEAR(lifted.CurveRow(2), flat.CurveRow(2), 1);
 }
 
 } // namespace

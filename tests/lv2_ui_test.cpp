@@ -4,6 +4,7 @@
 // survives a host that destroys the parent window first or a lost X connection.
 
 #include <dlfcn.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -12,12 +13,14 @@
 #include <thread>
 #include <vector>
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <lv2/atom/atom.h>
 #include <lv2/options/options.h>
 #include <lv2/ui/ui.h>
 #include <lv2/urid/urid.h>
 
+#include "X11Pixels.h"
 #include "XvfbServer.h"
 
 // After gtest: Xlib's macros (None, Bool) clash with its names.
@@ -30,6 +33,9 @@ constexpr uint32_t kAmountPort = 0;
 constexpr int kEditorWidth = 240, kEditorHeight = 657;
 // Amount's knob in editor units: top left (115, 69), 60 tall.
 constexpr int kKnobX = 145, kKnobY = 99;
+constexpr uint32_t kStale = 0xff00ff;     // the parent window's own colour
+constexpr uint32_t kPanel = 0x1f2024;     // the editor's panel colour at its edges
+constexpr int kGripX = 230, kGripY = 647; // inside the corner grip, editor units at scale 1
 
 struct PortWrite {
   uint32_t port;
@@ -38,6 +44,8 @@ struct PortWrite {
 
 /** What the host side records of the editor's calls. */
 struct HostLog {
+  Display* display = nullptr; // the host's connection and its window holding the editor, which
+  Window parent = 0;          // takes every size the editor asks for, as hosts do
   std::vector<PortWrite> writes;
   std::vector<std::pair<uint32_t, bool>> touches;
   std::vector<std::pair<int, int>> resizes;
@@ -58,7 +66,9 @@ protected:
 
     host = XOpenDisplay(xvfb.DisplayName().c_str());
     ASSERT_NE(host, nullptr);
-    parent = XCreateSimpleWindow(host, DefaultRootWindow(host), 0, 0, 600, 900, 0, 0, 0);
+    // Not sized yet, as a host's parent is when it instantiates a UI; in a colour the editor
+    // never shows, so that any pixel of it showing through is seen.
+    parent = XCreateSimpleWindow(host, DefaultRootWindow(host), 0, 0, 1, 1, 0, 0, kStale);
     XMapWindow(host, parent);
     XSync(host, False);
   }
@@ -77,8 +87,13 @@ protected:
       ASSERT_EQ(size, sizeof(float));
       static_cast<HostLog*>(c)->writes.push_back({port, *static_cast<const float*>(buffer)});
     };
+    log.display = host;
+    log.parent = parent;
     resize = {&log, [](LV2UI_Feature_Handle h, int w, int hgt) {
-                static_cast<HostLog*>(h)->resizes.emplace_back(w, hgt);
+                auto* hostLog = static_cast<HostLog*>(h);
+                hostLog->resizes.emplace_back(w, hgt);
+                XResizeWindow(hostLog->display, hostLog->parent, w, hgt);
+                XSync(hostLog->display, False);
                 return 0;
               }};
     touch = {&log, [](LV2UI_Feature_Handle h, uint32_t port, bool grabbed) {
@@ -151,6 +166,35 @@ protected:
   LV2_Feature optionsFeature{LV2_OPTIONS__options, options};
 
   void SetParentFeature() { parentFeature.data = reinterpret_cast<void*>(parent); }
+
+  /** Drags the corner grip from the editor's point (kGripX, kGripY) to screen point (x, y). */
+  void DragGripTo(int x, int y) {
+    int gripX = 0, gripY = 0;
+    Window child = 0;
+    XTranslateCoordinates(host, editorWindow, DefaultRootWindow(host), kGripX, kGripY, &gripX,
+                          &gripY, &child);
+    std::string error;
+    ASSERT_TRUE(xvfb.Xdotool(
+        {"mousemove", std::to_string(gripX), std::to_string(gripY), "mousedown", "1"}, error))
+        << error;
+    Pump(100);
+    ASSERT_TRUE(xvfb.Xdotool({"mousemove", std::to_string(x), std::to_string(y)}, error)) << error;
+    Pump(100);
+    ASSERT_TRUE(xvfb.Xdotool({"mouseup", "1"}, error)) << error;
+    Pump(100);
+  }
+
+  std::pair<int, int> EditorWindowSize() {
+    XWindowAttributes attributes{};
+    XGetWindowAttributes(host, editorWindow, &attributes);
+    return {attributes.width, attributes.height};
+  }
+
+  void Close() {
+    descriptor->cleanup(handle);
+    handle = nullptr;
+    log = {};
+  }
 };
 
 TEST_F(Lv2Editor, EmbedsInTheParentAndAsksForItsSize) {
@@ -170,6 +214,60 @@ TEST_F(Lv2Editor, TheHostsScaleFactorSetsThePixelSize) {
   XWindowAttributes attributes{};
   ASSERT_TRUE(XGetWindowAttributes(host, editorWindow, &attributes));
   EXPECT_EQ(attributes.width, 2 * kEditorWidth);
+}
+
+// A scale factor no screen has (a typo, a unit mix-up) is ignored: the editor opens at 1x, not
+// as a window of one pixel or thousands.
+TEST_F(Lv2Editor, AScaleFactorOutsideHalfToFourIsIgnored) {
+  SetParentFeature();
+  for (const float wild : {0.01f, 0.49f, 4.5f, 100.f}) {
+    SCOPED_TRACE(wild);
+    Open(wild);
+    ASSERT_FALSE(log.resizes.empty());
+    EXPECT_EQ(log.resizes.back(), std::make_pair(kEditorWidth, kEditorHeight));
+    descriptor->cleanup(handle);
+    handle = nullptr;
+  }
+}
+
+TEST_F(Lv2Editor, AnotherPluginsURIGetsNoEditor) {
+  SetParentFeature();
+  const LV2UI_Write_Function write = [](LV2UI_Controller, uint32_t, uint32_t, uint32_t,
+                                        const void*) {};
+  const LV2_Feature* features[] = {&parentFeature, &mapFeature, nullptr};
+  for (const char* uri : {"http://example.org/other#stereo", "http://orvalen.example/plugins/velm",
+                          "http://orvalen.example/plugins/velm#ui", ""}) {
+    LV2UI_Widget widget = nullptr;
+    EXPECT_EQ(
+        descriptor->instantiate(descriptor, uri, VELM_LV2_BUNDLE, write, &log, &widget, features),
+        nullptr)
+        << uri;
+  }
+}
+
+// A bundle without its skin: the editor still opens with what it can draw, and says on stderr
+// which images it did not find.
+TEST_F(Lv2Editor, MissingSkinImagesAreNamedOnStderr) {
+  SetParentFeature();
+  char emptyBundle[] = "/tmp/velm-empty-bundle.XXXXXX";
+  ASSERT_NE(mkdtemp(emptyBundle), nullptr);
+  const std::string bundle = std::string(emptyBundle) + "/";
+  const char* home = std::getenv("HOME");
+  const std::string savedHome = home ? home : "";
+  setenv("HOME", emptyBundle, 1); // no shared copy either
+  const LV2UI_Write_Function write = [](LV2UI_Controller, uint32_t, uint32_t, uint32_t,
+                                        const void*) {};
+  const LV2_Feature* features[] = {&parentFeature, &mapFeature, nullptr};
+  LV2UI_Widget widget = nullptr;
+  testing::internal::CaptureStderr();
+  handle = descriptor->instantiate(descriptor, kStereoURI, bundle.c_str(), write, &log, &widget,
+                                   features);
+  const std::string err = testing::internal::GetCapturedStderr();
+  setenv("HOME", savedHome.c_str(), 1);
+  rmdir(emptyBundle);
+  ASSERT_NE(handle, nullptr);
+  EXPECT_THAT(err, testing::HasSubstr("BG.png"));
+  EXPECT_THAT(err, testing::HasSubstr("missing"));
 }
 
 TEST_F(Lv2Editor, ADragWritesTheAmountPortInsideAGesture) {
@@ -224,6 +322,69 @@ TEST_F(Lv2Editor, TheCornerGripResizesTheHostsWindow) {
   ASSERT_TRUE(XGetWindowAttributes(host, editorWindow, &attributes));
   EXPECT_EQ(attributes.width, width);
   EXPECT_EQ(attributes.height, height);
+}
+
+TEST_F(Lv2Editor, AHostsLargerWindowShowsTheEditorAndThePanelOnly) {
+  SetParentFeature();
+  Open();
+  Pump(200);
+  // What suil and Ardour do: the host's window (here 400 x 700) and the editor's window in it.
+  constexpr int kHostWidth = 400, kHostHeight = 700;
+  XResizeWindow(host, parent, kHostWidth, kHostHeight);
+  XResizeWindow(host, editorWindow, kHostWidth, kHostHeight);
+  XSync(host, False);
+  Pump(300);
+  const std::vector<uint32_t> pixels = velmtest::ReadWindowPixels(host, editorWindow);
+  ASSERT_EQ(pixels.size(), static_cast<size_t>(kHostWidth * kHostHeight));
+  int stale = 0, besideNotPanel = 0;
+  for (int y = 0; y < kHostHeight; ++y)
+    for (int x = 0; x < kHostWidth; ++x) {
+      const uint32_t p = pixels[static_cast<size_t>(y * kHostWidth + x)];
+      stale += p == kStale;
+      besideNotPanel += (x >= kEditorWidth || y >= kEditorHeight) && p != kPanel;
+    }
+  EXPECT_EQ(stale, 0) << "pixels of the parent show through";
+  EXPECT_EQ(besideNotPanel, 0) << "pixels beside the editor are not the panel's colour";
+  EXPECT_NE(pixels[static_cast<size_t>(kKnobY * kHostWidth + kKnobX)], kPanel); // the editor
+  EXPECT_EQ(log.resizes.back(), std::make_pair(kEditorWidth, kEditorHeight));   // asks no more
+}
+
+TEST_F(Lv2Editor, ReopensAtTheSizeItWasClosedAt) {
+  SetParentFeature();
+  XMoveWindow(host, parent, 0, -400); // room on the screen to drag the grip to twice the size
+  XSync(host, False);
+  Open();
+  Pump(100);
+  DragGripTo(1270, 1020); // past twice the size: stops at 2
+  ASSERT_EQ(EditorWindowSize(), std::make_pair(2 * kEditorWidth, 2 * kEditorHeight));
+  Close();
+  XResizeWindow(host, parent, 1, 1); // a host that does not restore its window
+  XSync(host, False);
+  Open();
+  Pump(100);
+  EXPECT_EQ(EditorWindowSize(), std::make_pair(2 * kEditorWidth, 2 * kEditorHeight));
+  ASSERT_FALSE(log.resizes.empty());
+  EXPECT_EQ(log.resizes.back(), std::make_pair(2 * kEditorWidth, 2 * kEditorHeight));
+}
+
+TEST_F(Lv2Editor, TakesTheScaleThatFitsTheParentAHostRestores) {
+  struct Case {
+    int parentWidth, parentHeight;
+    std::pair<int, int> editor;
+  };
+  // Far too small: the default (nothing closed yet in this process); a host's window as wide
+  // as its toolbar: the height decides; larger than twice the size: twice.
+  for (const Case& c : {Case{200, 300, {kEditorWidth, kEditorHeight}}, Case{427, 986, {360, 986}},
+                        Case{520, 1400, {480, 1314}}}) {
+    SCOPED_TRACE(std::to_string(c.parentWidth) + " x " + std::to_string(c.parentHeight));
+    XResizeWindow(host, parent, c.parentWidth, c.parentHeight);
+    XSync(host, False);
+    SetParentFeature();
+    Open();
+    Pump(100);
+    EXPECT_EQ(EditorWindowSize(), c.editor);
+    Close();
+  }
 }
 
 TEST_F(Lv2Editor, AParentDestroyedFirstClosesTheEditor) {

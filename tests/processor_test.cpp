@@ -111,8 +111,8 @@ TEST(Processor, SettledGainsMatchTable) {
     for (size_t f = 0; f < ref::kPlugGainFreqsHz.size(); ++f) {
       PlugRig rig;
       SetAll(rig, row.amount, row.area, row.mix, 0.0, 1.0);
-      const double gainDb = velmtool::GainToDb(velmtool::MeasureToneGain(
-          rig.LeftRenderer(), ref::kSampleRate, ref::kPlugGainFreqsHz[f]));
+      const double gainDb = iplug::GainToDb(
+          iplug::MeasureToneGain(rig.LeftRenderer(), ref::kSampleRate, ref::kPlugGainFreqsHz[f]));
       EXPECT_NEAR(gainDb, row.gainDb[f], ref::kGainToleranceDb)
           << "Amount " << row.amount << " Area " << row.area << " Mix " << row.mix << " at "
           << ref::kPlugGainFreqsHz[f] << " Hz";

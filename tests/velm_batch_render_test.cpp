@@ -13,6 +13,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <sndfile.h>
+#include <sys/stat.h>
 
 #include "AudioFiles.h"
 #include "Subprocess.h"
@@ -126,6 +127,56 @@ TEST_F(VelmBatch, ExistingOutputsAreKeptUnlessForced) {
   EXPECT_NE(Bytes(outDir + "/two.wav"), "keep me");
 }
 
+// An output that appears while its file renders (another batch into the same folder, a user's
+// copy) is kept, and that file fails; --force replaces it. The input is a FIFO, so the render
+// waits for its audio while the output is created.
+TEST_F(VelmBatch, AnOutputThatAppearsDuringTheRenderIsKept) {
+  const std::string outDir = dir / "out";
+  std::filesystem::create_directory(outDir);
+  const std::string fifo = dir / "live.wav";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  for (const bool force : {false, true}) {
+    SCOPED_TRACE(force ? "--force" : "without --force");
+    std::filesystem::remove(outDir + "/live.wav");
+    const std::string script = "'" + std::string(VELM_TOOL_PATH) + "' render --out-dir '" + outDir +
+                               "' " + (force ? "--force " : "") + "'" + fifo + "' & exec 3>'" +
+                               fifo + "'; printf 'keep me' > '" + outDir + "/live.wav'; cat '" +
+                               inputs[0] + "' >&3; exec 3>&-; wait $!";
+    const ProcessResult run = velmtest::RunProcess("/bin/sh", {"-c", script});
+    if (force) {
+      EXPECT_EQ(run.exitCode, 0) << run.err;
+      EXPECT_GT(Bytes(outDir + "/live.wav").size(), 9000u);
+    } else {
+      EXPECT_EQ(run.exitCode, 1);
+      // Found when the output is opened, or when it is committed: either way it is kept.
+      EXPECT_THAT(run.err, ContainsRegex("live.wav' (exists; not replaced|was created by someone "
+                                         "else while it was being written; kept it) \\(--force "
+                                         "replaces it\\)"));
+      EXPECT_EQ(Bytes(outDir + "/live.wav"), "keep me");
+    }
+    EXPECT_EQ(ListDir(outDir), std::vector<std::string>{"live.wav"}); // no temporary left
+  }
+}
+
+// A state file that would take a rendered file's place is refused before anything renders, as
+// is an output that is its own input (no --force could allow that).
+TEST_F(VelmBatch, OutputsThatAreOtherFilesOfTheRunAreRefused) {
+  const std::string outDir = dir / "out";
+  std::filesystem::create_directory(outDir);
+  const ProcessResult state = Batch(outDir, {"--save-state", outDir + "/two.wav"});
+  EXPECT_EQ(state.exitCode, 1);
+  EXPECT_THAT(state.err, HasSubstr("--save-state '" + outDir + "/two.wav' is the output of '" +
+                                   inputs[1] + "': choose another state file"));
+  EXPECT_THAT(ListDir(outDir), testing::IsEmpty());
+
+  const ProcessResult itself = Velm({"render", "--out-dir", dir.Path(), "--force", inputs[0]});
+  EXPECT_EQ(itself.exitCode, 1);
+  EXPECT_THAT(itself.err, HasSubstr("is an input: choose another output file"));
+  EXPECT_THAT(itself.err, testing::Not(HasSubstr("--force")));
+  const ProcessResult unforced = Velm({"render", "--out-dir", dir.Path(), inputs[0]});
+  EXPECT_THAT(unforced.err, testing::Not(HasSubstr("--force")));
+}
+
 TEST_F(VelmBatch, InputsThatWouldShareAnOutputAreRefused) {
   const std::string sub = dir / "sub";
   std::filesystem::create_directory(sub);
@@ -155,8 +206,25 @@ TEST_F(VelmBatch, ProgressLineOnlyOnATerminal) {
   batch.insert(batch.end(), inputs.begin(), inputs.end());
   const ProcessResult many = velmtest::RunWithTerminalStderr(VELM_TOOL_PATH, batch);
   ASSERT_EQ(many.exitCode, 0) << many.err;
-  EXPECT_THAT(many.err, ContainsRegex("%  [0-3]/3 files  "));
+  EXPECT_THAT(many.err, ContainsRegex("(%|done)  [0-3]/3 files  "));
   EXPECT_THAT(many.err, ContainsRegex("\rrendered 3 files, 0:00\\.[0-9] of audio in"));
+
+  // A warning ends the progress line first: it starts a line of its own.
+  velmtest::AudioData loud = Tone(48000, 1, 48000, 900);
+  for (float& sample : loud.samples)
+    sample *= 2.0f;
+  loud.format = SF_FORMAT_WAV | SF_FORMAT_FLOAT;
+  ASSERT_TRUE(velmtest::WriteAudio(dir / "loud.wav", loud));
+  const ProcessResult warned = velmtest::RunWithTerminalStderr(
+      VELM_TOOL_PATH, {"render", "--out-dir", outDir, "--force", "--bits", "16", inputs[0],
+                       dir / "loud.wav", "--volume", "30"});
+  ASSERT_EQ(warned.exitCode, 0) << warned.err;
+  for (const std::string& line : {std::string("velm: --volume 30 is outside"),
+                                  std::string("velm: '" + outDir + "/loud.wav': ")}) {
+    const size_t at = warned.err.find(line);
+    ASSERT_NE(at, std::string::npos) << warned.err;
+    EXPECT_TRUE(at == 0 || warned.err[at - 1] == '\n' || warned.err[at - 1] == '\r') << warned.err;
+  }
 
   // --quiet on a terminal, and no terminal at all: nothing.
   const ProcessResult quiet =

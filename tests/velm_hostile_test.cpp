@@ -17,6 +17,7 @@
 #include <ostream>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 #include <fcntl.h>
@@ -25,23 +26,23 @@
 
 #include "AudioFiles.h"
 #include "Subprocess.h"
+#include "TerminalProcess.h"
 #include "VelmCli.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using velmtest::ReadBytes;
-using velmtest::WriteBytes;
 using ::testing::HasSubstr;
 using velmtest::ProcessResult;
+using velmtest::ReadBytes;
 using velmtest::TempDir;
+using velmtest::WriteBytes;
 
 constexpr int kExitFailure = 1;
 constexpr int kExitUsage = 2;
 constexpr int kFrames = 2000;
 constexpr size_t kStateBytes = 40;
 constexpr size_t kMaxNameBytes = 255; // NAME_MAX of the usual Linux file systems
-
 
 velmtest::AudioData Tone(int nFrames = kFrames) {
   velmtest::AudioData data{48000, 1, SF_FORMAT_WAV | SF_FORMAT_FLOAT, {}};
@@ -98,6 +99,21 @@ std::vector<uint8_t> TruncatedWav(uint32_t declaredFrames, uint32_t presentFrame
   for (uint32_t i = 0; i < presentFrames; ++i)
     u16(static_cast<uint16_t>(1000 * (i % 7)));
   return w;
+}
+
+// A 16-bit FLAC of kFrames frames whose header gives `totalSamples` as its length (0: none, as
+// encoders write when streaming). The length is the low 36 bits of STREAMINFO bytes 10..17, which
+// follow the "fLaC" marker and the block's 4-byte header.
+std::vector<uint8_t> FlacDeclaring(const std::string& path, uint64_t totalSamples) {
+  velmtest::AudioData data = Tone();
+  data.format = SF_FORMAT_FLAC | SF_FORMAT_PCM_16;
+  EXPECT_TRUE(velmtest::WriteAudio(path, data));
+  std::vector<uint8_t> bytes = ReadBytes(path);
+  constexpr size_t kLengthStart = 4 + 4 + 13; // its top 4 bits share a byte with the sample size
+  bytes[kLengthStart] = static_cast<uint8_t>((bytes[kLengthStart] & 0xF0) | (totalSamples >> 32));
+  for (int i = 0; i < 4; ++i)
+    bytes[kLengthStart + 1 + i] = static_cast<uint8_t>(totalSamples >> (24 - 8 * i));
+  return bytes;
 }
 
 /** A case's working folder: "@name" in an argument stands for a file in it. */
@@ -311,8 +327,56 @@ std::vector<HostileCase> RenderCases() {
        },
        {"render", "@nan.wav", "@out.wav"},
        0,
-       "nan.wav' holds 2 non-finite samples (NaN or infinity)",
+       "nan.wav' holds 2 non-finite samples (NaN or infinity); its channel's output is not finite",
        [](const Scene& s) { EXPECT_EQ(FramesIn(s / "out.wav"), kFrames); }},
+      {"non-finite input samples with processing off: passed through",
+       [](Scene& s) {
+         velmtest::AudioData data = Tone();
+         data.samples[100] = std::numeric_limits<float>::quiet_NaN();
+         ASSERT_TRUE(velmtest::WriteAudio(s / "nan.wav", data));
+       },
+       {"render", "@nan.wav", "@out.wav", "--bypass", "0"},
+       0,
+       "nan.wav' holds 1 non-finite sample (NaN or infinity); passed through as they are",
+       nullptr},
+      {"bypass halfway rounds up, as a saved state or a host's value does",
+       [](Scene& s) { s.WriteTone("in.wav"); },
+       {"render", "@in.wav", "@out.wav", "--bypass", "0.5", "--save-state", "@state"},
+       0,
+       "--bypass 0.5 is not one of the parameter's steps; using 1",
+       [](const Scene& s) { EXPECT_EQ(velmtest::StateValues(s / "state").at(4), 1.0); }},
+      {"FLAC without a length in its header: rendered whole, into any container",
+       [](Scene& s) { WriteBytes(s / "stream.flac", FlacDeclaring(s / "stream.flac", 0)); },
+       {"render", "@stream.flac", "@out.aiff"},
+       0,
+       "",
+       [](const Scene& s) { EXPECT_EQ(FramesIn(s / "out.aiff"), kFrames); }},
+      {"FLAC without a length, into WAV: a plain WAV, not RF64",
+       [](Scene& s) { WriteBytes(s / "stream.flac", FlacDeclaring(s / "stream.flac", 0)); },
+       {"render", "@stream.flac", "@out.wav"},
+       0,
+       "",
+       [](const Scene& s) {
+         EXPECT_EQ(FramesIn(s / "out.wav"), kFrames);
+         const std::vector<uint8_t> head = ReadBytes(s / "out.wav");
+         ASSERT_GE(head.size(), 4u);
+         EXPECT_EQ(std::string(head.begin(), head.begin() + 4), "RIFF");
+       }},
+      {"FLAC claiming far more than it holds: what it holds, with a warning",
+       [](Scene& s) {
+         WriteBytes(s / "claim.flac", FlacDeclaring(s / "claim.flac", (1ULL << 36) - 1));
+       },
+       {"render", "@claim.flac", "@out.aiff"},
+       0,
+       "claim.flac' is truncated (its header declares more audio than it holds); rendered the "
+       "2000 frames present",
+       [](const Scene& s) { EXPECT_EQ(FramesIn(s / "out.aiff"), kFrames); }},
+      {"the standard output is never a file named '-'",
+       [](Scene& s) { s.WriteTone("in.wav"); },
+       {"render", "@in.wav", "-", "--save-state", "-"},
+       kExitFailure,
+       "'-' is given for two outputs",
+       [](const Scene& s) { EXPECT_FALSE(fs::exists(s / "-")); }},
   };
 }
 
@@ -355,6 +419,53 @@ std::vector<HostileCase> OtherCases() {
        kExitFailure,
        "folder does not exist",
        [](const Scene& s) { EXPECT_EQ(ReadBytes(s / "x.png"), kOldBytes); }},
+      {"response: plot through a symbolic link: its target is replaced, the link stays",
+       [](Scene& s) {
+         WriteBytes(s / "target.png", kOldBytes);
+         ASSERT_EQ(chmod((s / "target.png").c_str(), 0640), 0);
+         ASSERT_EQ(symlink("target.png", (s / "link.png").c_str()), 0);
+       },
+       {"response", "--freq", "1000", "--plot", "@link.png"},
+       0,
+       "",
+       [](const Scene& s) {
+         EXPECT_TRUE(fs::is_symlink(s / "link.png"));
+         EXPECT_EQ(ModeOf(s / "target.png") & 07777, 0640u);
+         EXPECT_GT(velmtest::PngSize(s / "target.png").first, 0);
+       }},
+      {"response: plot with a name at the file system's limit",
+       nullptr,
+       {"response", "--freq", "1000", "--plot", "@" + std::string(kMaxNameBytes - 4, 'p') + ".svg"},
+       0,
+       "",
+       [](const Scene& s) {
+         EXPECT_GT(ReadBytes(s / (std::string(kMaxNameBytes - 4, 'p') + ".svg")).size(), 100u);
+       }},
+      {"response: plot into a folder that does not exist, found before measuring",
+       nullptr,
+       {"response", "--freq", "1000", "--plot", "@missing/r.png"},
+       kExitFailure,
+       "folder does not exist",
+       nothingWritten},
+      {"response: sweep values outside the range are named",
+       nullptr,
+       {"response", "--freq", "1000", "--sweep", "volume=-100,0"},
+       0,
+       "--sweep volume=-100 is outside -18..18; using -18",
+       nothingWritten},
+      {"response: a sweep of too many values is quoted short",
+       nullptr,
+       {"response", "--sweep",
+        "amount=" +
+            [] {
+              std::string values = "0";
+              for (int i = 1; i < 10000; ++i)
+                values += ",1";
+              return values;
+            }()},
+       kExitUsage,
+       "amount=0,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1...: give 1 to 8 values",
+       nothingWritten},
       {"editor: picture and state at one path",
        nullptr,
        {"editor", "--snapshot", "@x.png", "--save-state", "@x.png"},
@@ -410,21 +521,77 @@ INSTANTIATE_TEST_SUITE_P(Other, VelmHostile, testing::ValuesIn(OtherCases()), []
   return name;
 });
 
-// A FIFO at the output path receives the complete file and stays a FIFO.
+// A FIFO at the output path receives the complete file and stays a FIFO, whichever command
+// writes it.
 TEST(VelmHostileFifo, OutputFifoIsWrittenThrough) {
+  struct Writer {
+    std::vector<std::string> args; // the FIFO is the last
+    std::function<void(const std::string& copy)> check;
+  };
+  const Writer writers[] = {
+      {{"render", "@in.wav"}, [](const std::string& copy) { EXPECT_EQ(FramesIn(copy), kFrames); }},
+      {{"response", "--freq", "1000", "--plot"},
+       [](const std::string& copy) { EXPECT_GT(velmtest::PngSize(copy).first, 0); }},
+  };
+  for (const Writer& w : writers) {
+    SCOPED_TRACE(w.args[0]);
+    Scene scene;
+    scene.WriteTone("in.wav");
+    const std::string fifo = scene / "pipe.png";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    std::vector<uint8_t> received;
+    std::thread reader([&] { received = ReadBytes(fifo); });
+    std::vector<std::string> args = scene.Expand(w.args);
+    args.push_back(fifo);
+    const ProcessResult r = velmtest::RunProcess(VELM_TOOL_PATH, args);
+    reader.join();
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_TRUE(S_ISFIFO(ModeOf(fifo)));
+    const std::string copy = scene / "copy";
+    WriteBytes(copy, received);
+    w.check(copy);
+  }
+}
+
+// velm render - - between two pipes: any format libsndfile reads from a pipe in, WAV (or
+// --format) out, the length unknown until the end; the progress line stays on the terminal.
+TEST(VelmHostileFifo, PipesInAndOut) {
+  Scene scene;
+  velmtest::AudioData data = Tone();
+  data.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
+  ASSERT_TRUE(velmtest::WriteAudio(scene / "in.wav", data));
+  data.format = SF_FORMAT_FLAC | SF_FORMAT_PCM_16;
+  ASSERT_TRUE(velmtest::WriteAudio(scene / "in.flac", data));
+  const std::string velm = VELM_TOOL_PATH;
+  for (const auto& [input, format, checked] :
+       {std::tuple{"in.wav", "", "out.wav"}, std::tuple{"in.flac", "--format flac", "out.flac"},
+        std::tuple{"in.wav", "--format aiff", "out.aiff"}}) {
+    SCOPED_TRACE(std::string(input) + " " + format);
+    const std::string command = "cat '" + scene / input + "' | '" + velm + "' render - - " +
+                                format + " | cat > '" + scene / checked + "'";
+    const ProcessResult r = velmtest::RunProcess("/bin/sh", {"-c", command}, scene.dir.Path());
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(FramesIn(scene / checked), kFrames);
+  }
+  EXPECT_FALSE(fs::exists(scene / "-"));
+  // Single-file form from a pipe with the progress line on: no second opening of the input.
+  const std::string command =
+      "cat '" + scene / "in.wav" + "' | '" + velm + "' render - '" + scene / "term.wav" + "'";
+  const ProcessResult shown = velmtest::RunWithTerminalStderr("/bin/sh", {"-c", command});
+  EXPECT_EQ(shown.exitCode, 0) << shown.err;
+  EXPECT_THAT(shown.err, testing::ContainsRegex("rendered 0:00\\.0 of audio in"));
+  EXPECT_EQ(FramesIn(scene / "term.wav"), kFrames);
+}
+
+// A device that can seek is written directly: no staging copy in the temporary folder.
+TEST(VelmHostileFifo, DevicesAreWrittenDirectly) {
   Scene scene;
   scene.WriteTone("in.wav");
-  const std::string fifo = scene / "pipe.wav";
-  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
-  std::vector<uint8_t> received;
-  std::thread reader([&] { received = ReadBytes(fifo); });
-  const ProcessResult r = velmtest::RunProcess(VELM_TOOL_PATH, {"render", scene / "in.wav", fifo});
-  reader.join();
+  const ProcessResult r = velmtest::RunProcess(
+      "/usr/bin/env", {"TMPDIR=" + scene / "missing", VELM_TOOL_PATH, "render", scene / "in.wav",
+                       "/dev/null", "--save-state", "/dev/null"});
   EXPECT_EQ(r.exitCode, 0) << r.err;
-  EXPECT_TRUE(S_ISFIFO(ModeOf(fifo)));
-  const std::string copy = scene / "copy.wav";
-  WriteBytes(copy, received);
-  EXPECT_EQ(FramesIn(copy), kFrames);
 }
 
 // A bare file name of a module in the current folder is that file, not a library search.

@@ -14,6 +14,8 @@
 
 #include "AudioFiles.h"
 #include "ChunkCodec.h"
+#include "NumberText.h"
+#include "PlugPresets.h"
 #include "PlugRig.h"
 #include "VelmCli.h"
 
@@ -212,6 +214,61 @@ TEST(VelmRenderState, RenderRestoresStateAppliesOptionsAfterItAndSavesIt) {
 
   // Nothing but the files asked for: no temporary names left behind.
   EXPECT_EQ(dir.List(), (std::vector<std::string>{"a.wav", "b.wav", "in.wav", "saved", "state"}));
+}
+
+TEST(VelmPresets, EveryPresetRendersLikeItsValuesAndOptionsApplyAfterIt) {
+  TempDir dir;
+  ASSERT_TRUE(WriteAudio(dir / "in.wav", Tone(2)));
+  const ProcessResult listed = Velm({"presets"});
+  ASSERT_EQ(listed.exitCode, 0) << listed.err;
+  const std::vector<std::string> lines = Lines(listed.out);
+  ASSERT_EQ(lines.size(), static_cast<size_t>(plugid::kNumFactoryPresets));
+  for (int p = 0; p < plugid::kNumFactoryPresets; ++p) {
+    const plugid::FactoryPreset& preset = plugid::kFactoryPresets[p];
+    SCOPED_TRACE(preset.name);
+    std::vector<std::string> byValues{"render", dir / "in.wav", dir / "values.wav", "--save-state",
+                                      dir / "values.state"};
+    std::string options; // as velm presets prints them
+    for (int i = 0; i < kNumParams; ++i) {
+      byValues.push_back(std::string("--") + kParamTable[i].symbol);
+      byValues.push_back(velmtool::FormatNumber(preset.values[i]));
+      options += (i ? " " : "") + byValues[byValues.size() - 2] + " " + byValues.back();
+    }
+    EXPECT_THAT(lines[p],
+                AllOf(StartsWith(preset.symbol), HasSubstr(preset.name), HasSubstr(options)));
+    ASSERT_EQ(Velm(byValues).exitCode, 0);
+    // By name, in any letter case, and by symbol.
+    const ProcessResult byName = Velm({"render", dir / "in.wav", dir / "preset.wav", "--preset",
+                                       preset.name, "--save-state", dir / "preset.state"});
+    ASSERT_EQ(byName.exitCode, 0) << byName.err;
+    EXPECT_EQ(ReadBytes(dir / "preset.state"), ReadBytes(dir / "values.state"));
+    AudioData a, b;
+    ASSERT_TRUE(ReadAudio(dir / "values.wav", a));
+    ASSERT_TRUE(ReadAudio(dir / "preset.wav", b));
+    EXPECT_EQ(a.samples, b.samples);
+  }
+
+  // A state, then the preset over it, then an option over both.
+  const plugid::FactoryPreset& first = plugid::kFactoryPresets[0];
+  WriteBytes(dir / "state", ChunkBytes({10, 80, 100, -6, 0}));
+  ASSERT_EQ(Velm({"render", dir / "in.wav", dir / "c.wav", "--state", dir / "state", "--preset",
+                  first.symbol, "--volume", "3", "--save-state", dir / "c.state"})
+                .exitCode,
+            0);
+  std::vector<double> expected(first.values.begin(), first.values.end());
+  expected[kVolume] = 3.0;
+  EXPECT_EQ(StateValues(dir / "c.state"), expected);
+}
+
+TEST(VelmPresets, AnUnknownPresetIsRefusedBeforeAnythingIsWritten) {
+  TempDir dir;
+  ASSERT_TRUE(WriteAudio(dir / "in.wav", Tone(1)));
+  const ProcessResult r =
+      Velm({"render", dir / "in.wav", dir / "out.wav", "--preset", "No Such Preset"});
+  EXPECT_EQ(r.exitCode, 2);
+  EXPECT_THAT(r.err, AllOf(StartsWith("velm: --preset"), HasSubstr("No Such Preset"),
+                           HasSubstr("velm presets")));
+  EXPECT_EQ(dir.List(), (std::vector<std::string>{"in.wav"}));
 }
 
 TEST(VelmRenderState, RenderRefusesAMissingStateFile) {

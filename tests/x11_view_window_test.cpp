@@ -184,6 +184,51 @@ TEST_F(X11ViewWindow, OpensInsideAHostsParentWindowOfAnyVisual) {
   }
 }
 
+TEST_F(X11ViewWindow, FollowsEverySizeAHostSetsAndShowsItsBackgroundBesideTheClient) {
+  constexpr uint32_t kStale = 0xff00ff;  // what the parent shows: must never show through
+  constexpr uint32_t kViewBg = 0x1f2024; // the view's background
+  const Window parent =
+      XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 500, 400, 0, 0, kStale);
+  XMapWindow(display, parent);
+  XSync(display, False);
+  viewBackground = kViewBg;
+  OpenView(kWidthPt, kHeightPt, parent);
+
+  struct Step {
+    int widthPx, heightPx;
+  };
+  for (const Step& host : {Step{300, 250}, Step{150, 100}, Step{400, 380}}) {
+    SCOPED_TRACE(std::to_string(host.widthPx) + " x " + std::to_string(host.heightPx));
+    const int paintsBefore = client.paints;
+    XResizeWindow(display, ViewWindow(), host.widthPx, host.heightPx);
+    XSync(display, False);
+    if (host.widthPx > kWidthPt) { // before the view has handled anything: the server's fill
+      EXPECT_EQ(PixelAt(ViewWindow(), host.widthPx - 1, 0), Rgb{kViewBg});
+    }
+    ASSERT_TRUE(PumpUntil([&] { return client.paints > paintsBefore; }));
+    view->Sync();
+    // The client draws its own size at the top left, whatever the window's size.
+    EXPECT_FLOAT_EQ(client.paintAreas.back().w, std::min<float>(kWidthPt, host.widthPx));
+    EXPECT_EQ(view->GetWidthPt(), kWidthPt);
+    const std::vector<Rgb> pixels = PixelsOf(ViewWindow());
+    ASSERT_EQ(pixels.size(), static_cast<size_t>(host.widthPx * host.heightPx));
+    int wrong = 0;
+    for (int y = 0; y < host.heightPx; ++y)
+      for (int x = 0; x < host.widthPx; ++x) {
+        const Rgb p = pixels[static_cast<size_t>(y * host.widthPx + x)];
+        const bool client = x < kWidthPt && y < kHeightPt;
+        wrong += client ? (p != kBackground && p != kMarker) : p != Rgb{kViewBg};
+      }
+    EXPECT_EQ(wrong, 0) << "pixels neither the client's nor the background";
+  }
+  view->Resize(kWidthPt + 10, kHeightPt + 10); // the client's own size wins again
+  view->Sync();
+  EXPECT_EQ(SizeOf(ViewWindow()), (ScreenPoint{kWidthPt + 10, kHeightPt + 10}));
+  EXPECT_EQ(view->GetXErrorCount(), 0);
+  view.reset();
+  XDestroyWindow(display, parent);
+}
+
 TEST_F(X11ViewWindow, AParentDestroyedFirstClosesTheViewWithoutErrors) {
   const Window parent =
       XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 300, 300, 0, 0, 0);

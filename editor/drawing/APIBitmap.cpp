@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "drawing/PngRowReader.h"
-#include "drawing/Stb.h"
 
 namespace iplug::igraphics {
 
@@ -55,16 +54,6 @@ cairo_surface_t* WrapPixels(unsigned char* pixels, int w, int h, cairo_destroy_f
     return nullptr;
   }
   return surface;
-}
-
-std::shared_ptr<APIBitmap> LoadWithStb(const std::string& path, int fileScale) {
-  int w = 0, h = 0, channels = 0;
-  stbi_uc* pixels = stbi_load(path.c_str(), &w, &h, &channels, kRGBA);
-  if (!pixels) return nullptr;
-  ConvertToPremultipliedWords(pixels, static_cast<size_t>(w) * h);
-  cairo_surface_t* surface = WrapPixels(pixels, w, h, stbi_image_free);
-  if (!surface) return nullptr;
-  return std::make_shared<APIBitmap>(surface, fileScale);
 }
 
 // Interlaced rows arrive in passes over the whole image: all of it is decoded at once. A broken
@@ -115,7 +104,7 @@ APIBitmap::~APIBitmap() {
 }
 
 std::shared_ptr<APIBitmap> APIBitmap::Load(const std::string& path, int fileScale) {
-  return PngRowReader::IsPngFile(path) ? LoadPng(path, fileScale) : LoadWithStb(path, fileScale);
+  return PngRowReader::IsPngFile(path) ? LoadPng(path, fileScale) : nullptr;
 }
 
 cairo_surface_t* APIBitmap::GetSurface() {

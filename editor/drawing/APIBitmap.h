@@ -25,8 +25,8 @@ public:
   APIBitmap(const APIBitmap&) = delete;
   APIBitmap& operator=(const APIBitmap&) = delete;
 
-  /** Opens a PNG (decoding at most its header, or all of it when interlaced) or decodes a JPEG;
-   *  nullptr when it cannot be read or is too large. */
+  /** Opens a PNG (decoding at most its header, or all of it when interlaced); nullptr for any
+   *  other file, or one that cannot be read or is too large. */
   static std::shared_ptr<APIBitmap> Load(const std::string& path, int fileScale);
 
   /** The surface with every row decoded. */

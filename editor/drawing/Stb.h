@@ -1,5 +1,5 @@
 #pragma once
-// The stb decoders and rasteriser, declared with hidden visibility: their implementation is
+// stb's font rasteriser, declared with hidden visibility: their implementation is
 // compiled into this library (StbImplementation.cpp) and never exported, so another module in
 // the same process may carry its own copy.
 
@@ -15,7 +15,5 @@
 #include <string.h>
 
 #pragma GCC visibility push(hidden)
-#include <stb/stb_image.h>
-#include <stb/stb_image_write.h>
 #include <stb/stb_truetype.h>
 #pragma GCC visibility pop

@@ -30,6 +30,10 @@ std::unique_ptr<X11PlatformView> X11PlatformView::Open(IGraphics& ui, unsigned l
   options.parentWindow = parentWindow;
   options.title = title;
   options.screenScale = screenScale;
+  const IColor& background = ui.GetBackgroundColor();
+  options.backgroundRgb = static_cast<uint32_t>(background.R) << 16 |
+                          static_cast<uint32_t>(background.G) << 8 |
+                          static_cast<uint32_t>(background.B);
   view->mView = X11View::Open(*view, options, error);
   if (!view->mView) return nullptr;
   return view;

@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "AAXHostServices.h"
-#include "AAXPlugConfig.h"
 #include "AAX_CEffectGUI_IPLUG.h"
-#include "IPlugAPI.h"
+#include "PlugIdentity.h"
+#include "PlugSeam.h"
 
 namespace {
 
@@ -24,8 +24,9 @@ AAX_SIPlugSetupInfo SetupInfo(const iplug::Config& config, const iplug::IOConfig
       AAX_StemFormatForChannelCount(io.outputBuses.empty() ? 0 : io.outputBuses.front());
   setup.mManufacturerID = config.mfrID;
   setup.mProductID = config.uniqueID;
-  setup.mPluginID = kAAXNativeTypeIDs[index];
-  setup.mAudiosuiteID = kAAXAudioSuiteTypeIDs[index];
+  const plugid::Variant& variant = plugid::kVariants[index];
+  setup.mPluginID = AAX_FourCharCode(variant.aaxNativeID);
+  setup.mAudiosuiteID = AAX_FourCharCode(variant.aaxAudioSuiteID);
   setup.mLatency = config.latency;
   return setup;
 }
@@ -49,14 +50,15 @@ AAX_Result GetEffectDescriptions(AAX_ICollection* collection) {
     Accumulate(err, collection->AddPackageName(name.c_str()));
     begin = end + 1;
   }
-  Accumulate(err, effect->AddCategory(kAAXPlugCategory));
+  Accumulate(err, effect->AddCategory(plugid::kAAXCategory));
 
   std::vector<iplug::IOConfig> ioConfigs;
   int nInChans = 0, nOutChans = 0, nInBuses = 0, nOutBuses = 0;
   const int nConfigs = iplug::IPlugProcessor::ParseChannelIOStr(
       config.channelIOStr, ioConfigs, nInChans, nOutChans, nInBuses, nOutBuses);
-  // Each configuration has one input bus (no side-chain) and takes the type codes at its index.
-  for (int i = 0; i < nConfigs && i < kAAXNumTypeIDs; ++i)
+  // Each configuration has one input bus (no side-chain) and takes the type codes of the variant
+  // at its index.
+  for (int i = 0; i < nConfigs && i < plugid::kNumVariants; ++i)
     Accumulate(err, AAX_CIPlugParameters::StaticDescribe(
                         effect, SetupInfo(config, ioConfigs[static_cast<size_t>(i)], i)));
 

@@ -14,7 +14,7 @@
 #include "AAX_CNumberDisplayDelegate.h"
 #include "AAX_CParameter.h"
 #include "AAX_CUnitDisplayDelegateDecorator.h"
-#include "IPlugAPI.h"
+#include "PlugSeam.h"
 
 namespace iplug {
 

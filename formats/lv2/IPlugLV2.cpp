@@ -1,6 +1,7 @@
 #include "IPlugLV2.h"
 
 #include <algorithm>
+#include <atomic>
 #include <climits>
 #include <cmath>
 #include <limits>
@@ -11,6 +12,7 @@
 #include <lv2/options/options.h>
 
 #include "IByteChunk.h"
+#include "LV2ResponseDisplay.h"
 
 namespace iplug {
 
@@ -44,7 +46,7 @@ IPlugLV2::IPlugLV2(const InstanceInfo&, const Config& config)
 
 IPlugLV2::~IPlugLV2() = default;
 
-bool IPlugLV2::Instantiate(double sampleRate, const velmlv2::VariantSpec& variant,
+bool IPlugLV2::Instantiate(double sampleRate, const plugid::Variant& variant,
                            const LV2_Feature* const* features) {
   if (!std::isfinite(sampleRate) || sampleRate <= 0.0) return false;
   SetSampleRate(sampleRate);
@@ -53,13 +55,16 @@ bool IPlugLV2::Instantiate(double sampleRate, const velmlv2::VariantSpec& varian
 
   auto* map = static_cast<LV2_URID_Map*>(const_cast<void*>(FindFeature(features, LV2_URID__map)));
   if (map && map->map) {
-    mURIDs.chunkKey = map->map(map->handle, velmlv2::kStateChunkURI);
+    mURIDs.chunkKey = map->map(map->handle, plugid::kLV2StateChunkURI);
     mURIDs.atomChunk = map->map(map->handle, LV2_ATOM__Chunk);
     const auto* options =
         static_cast<const LV2_Options_Option*>(FindFeature(features, LV2_OPTIONS__options));
     if (const int maxBlock = MaxBlockLength(options, map); maxBlock > 0) SetBlockSize(maxBlock);
   }
   OnReset();
+  mInlineDisplay = velmlv2::MakeResponseDisplay(
+      *this, static_cast<const velmlv2::LV2InlineDisplayQueue*>(
+                 FindFeature(features, velmlv2::kInlineDisplayQueueDrawURI)));
   return true;
 }
 
@@ -69,8 +74,8 @@ void IPlugLV2::ConnectPort(uint32_t port, void* data) {
     return;
   }
   const uint32_t audio = port - static_cast<uint32_t>(mControlPorts.size());
-  if (!mVariant || audio >= mVariant->audioPorts.size()) return;
-  const velmlv2::AudioPortSpec& spec = mVariant->audioPorts[audio];
+  if (!mVariant || audio >= mVariant->lv2AudioPorts.size()) return;
+  const plugid::LV2AudioPort& spec = mVariant->lv2AudioPorts[audio];
   if (spec.input)
     mAudioIn[spec.channel] = static_cast<const float*>(data);
   else
@@ -82,6 +87,12 @@ void IPlugLV2::Activate() {
 }
 
 void IPlugLV2::ApplyControlPorts() {
+  // The ports are what the host shows and automates: after a restore each one is compared with
+  // its parameter again, moved or not (a host may hand a port's new value over only in its next
+  // cycle, after a session saved the old one).
+  if (mRestored.exchange(false, std::memory_order_acquire))
+    std::fill(mLastPortValues.begin(), mLastPortValues.end(),
+              std::numeric_limits<float>::quiet_NaN());
   for (size_t i = 0; i < mControlPorts.size(); ++i) {
     if (!mControlPorts[i]) continue;
     const float value = *mControlPorts[i];
@@ -92,6 +103,7 @@ void IPlugLV2::ApplyControlPorts() {
     if (static_cast<float>(param->Value()) == value) continue;
     param->Set(value);
     OnParamChange(static_cast<int>(i));
+    if (mInlineDisplay) mInlineDisplay->Invalidate();
   }
 }
 
@@ -124,7 +136,14 @@ LV2_State_Status IPlugLV2::RestoreState(LV2_State_Retrieve_Function retrieve,
     return LV2_STATE_ERR_UNKNOWN; // too large to copy: nothing changes
   // Missing or extra bytes are not reported; non-finite values leave their parameter alone.
   UnserializeState(bytes, 0);
+  mRestored.store(true, std::memory_order_release);
+  if (mInlineDisplay) mInlineDisplay->Invalidate();
   return LV2_STATE_SUCCESS;
+}
+
+velmlv2::LV2InlineDisplayImage* IPlugLV2::RenderInlineDisplay(uint32_t maxWidth,
+                                                              uint32_t maxHeight) {
+  return mInlineDisplay ? mInlineDisplay->Render(maxWidth, maxHeight) : nullptr;
 }
 
 } // namespace iplug

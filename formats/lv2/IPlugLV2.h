@@ -3,7 +3,9 @@
 // run, the host's float buffers rendered through the double-precision processor, and the
 // parameter values saved and restored as one state chunk.
 
+#include <atomic>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include <lv2/core/lv2.h>
@@ -13,7 +15,12 @@
 #include "IPlugAPIBase.h"
 #include "IPlugProcessor.h"
 #include "InstanceInfo.h"
-#include "LV2PortLayout.h"
+#include "PlugIdentity.h"
+#include "inline/LV2InlineDisplayAPI.h"
+
+namespace velmlv2 {
+class InlineDisplay;
+}
 
 namespace iplug {
 
@@ -26,7 +33,7 @@ public:
    * Takes the host's sample rate, the variant's channels and the features (urid:map and the
    * largest block length, both optional; `features` may be null). False for an unusable rate.
    */
-  bool Instantiate(double sampleRate, const velmlv2::VariantSpec& variant,
+  bool Instantiate(double sampleRate, const plugid::Variant& variant,
                    const LV2_Feature* const* features);
 
   // --- Audio (the host's audio thread; never allocate, never lock) ---
@@ -47,8 +54,16 @@ public:
   /** Restores a stored chunk leniently (short, long or out-of-range data). Not during Run. */
   LV2_State_Status RestoreState(LV2_State_Retrieve_Function retrieve, LV2_State_Handle handle);
 
+  // --- Inline display (a mixer-strip host's GUI thread) ---
+
+  /** The picture of the response at the current settings; see InlineDisplay. */
+  velmlv2::LV2InlineDisplayImage* RenderInlineDisplay(uint32_t maxWidth, uint32_t maxHeight);
+
 private:
-  /** Sets the parameter from a port that moved since the last block and differs from it. */
+  /**
+   * Sets the parameter from a port that moved since the last block and differs from it; after a
+   * restore, from every connected port that differs from its parameter at float precision.
+   */
   void ApplyControlPorts();
 
   struct URIDs {
@@ -57,12 +72,15 @@ private:
   };
 
   int mNChannels = 0;
-  const velmlv2::VariantSpec* mVariant = nullptr;
+  const plugid::Variant* mVariant = nullptr;
   std::vector<const float*> mControlPorts;
   std::vector<float> mLastPortValues; // per control port, as seen by the last run; NaN at first
+  std::atomic<bool> mRestored{false}; // a restore happened since the last run
   const float* mAudioIn[kNumChannelRecords] = {};
   float* mAudioOut[kNumChannelRecords] = {};
   URIDs mURIDs;
+  // Last member: destroyed first, so its thread stops while the parameters it reads exist.
+  std::unique_ptr<velmlv2::InlineDisplay> mInlineDisplay;
 };
 
 } // namespace iplug

@@ -1,14 +1,18 @@
-// The DSP binary's one export, lv2_descriptor: the mono and the stereo plug-in, both served by
-// IPlugLV2 instances made by the plug-in's MakePlug. Nothing thrown crosses into the host.
+// The DSP binary's one export, lv2_descriptor: a plug-in per variant of the plug-in's identity,
+// each served by IPlugLV2 instances made by the plug-in's MakePlug. Nothing thrown crosses into
+// the host.
 
+#include <array>
 #include <cstring>
 #include <new>
+#include <utility>
 
 #include <lv2/core/lv2.h>
 #include <lv2/state/state.h>
 
-#include "IPlugAPI.h"
-#include "LV2PortLayout.h"
+#include "PlugIdentity.h"
+#include "PlugSeam.h"
+#include "inline/LV2InlineDisplayAPI.h"
 
 namespace {
 
@@ -18,16 +22,16 @@ IPlugLV2* Plug(LV2_Handle instance) {
   return static_cast<IPlugLV2*>(static_cast<iplug::IPlugAPI*>(instance));
 }
 
-const velmlv2::VariantSpec* VariantOf(const LV2_Descriptor* descriptor) {
+const plugid::Variant* VariantOf(const LV2_Descriptor* descriptor) {
   if (!descriptor || !descriptor->URI) return nullptr;
-  for (const velmlv2::VariantSpec& variant : velmlv2::kVariants)
-    if (std::strcmp(variant.uri, descriptor->URI) == 0) return &variant;
+  for (const plugid::Variant& variant : plugid::kVariants)
+    if (std::strcmp(variant.lv2URI, descriptor->URI) == 0) return &variant;
   return nullptr;
 }
 
 LV2_Handle Instantiate(const LV2_Descriptor* descriptor, double sampleRate, const char*,
                        const LV2_Feature* const* features) {
-  const velmlv2::VariantSpec* variant = VariantOf(descriptor);
+  const plugid::Variant* variant = VariantOf(descriptor);
   if (!variant) return nullptr;
   try {
     iplug::IPlugAPI* plug = MakePlug(iplug::InstanceInfo{});
@@ -77,21 +81,35 @@ LV2_State_Status Restore(LV2_Handle instance, LV2_State_Retrieve_Function retrie
 
 const LV2_State_Interface kStateInterface = {Save, Restore};
 
+velmlv2::LV2InlineDisplayImage* RenderInline(LV2_Handle instance, uint32_t maxWidth,
+                                             uint32_t maxHeight) {
+  try {
+    return Plug(instance)->RenderInlineDisplay(maxWidth, maxHeight);
+  } catch (...) {
+    return nullptr;
+  }
+}
+
+const velmlv2::LV2InlineDisplayInterface kInlineDisplayInterface = {RenderInline};
+
 const void* ExtensionData(const char* uri) {
-  if (uri && std::strcmp(uri, LV2_STATE__interface) == 0) return &kStateInterface;
+  if (!uri) return nullptr;
+  if (std::strcmp(uri, LV2_STATE__interface) == 0) return &kStateInterface;
+  if (std::strcmp(uri, velmlv2::kInlineDisplayInterfaceURI) == 0) return &kInlineDisplayInterface;
   return nullptr;
 }
 
-const LV2_Descriptor kDescriptors[] = {
-    {velmlv2::kVariants[0].uri, Instantiate, ConnectPort, Activate, Run, Deactivate, Cleanup,
-     ExtensionData},
-    {velmlv2::kVariants[1].uri, Instantiate, ConnectPort, Activate, Run, Deactivate, Cleanup,
-     ExtensionData},
-};
-static_assert(std::size(kDescriptors) == velmlv2::kNumVariants);
+template <size_t... I>
+constexpr std::array<LV2_Descriptor, sizeof...(I)> MakeDescriptors(std::index_sequence<I...>) {
+  return {{{plugid::kVariants[I].lv2URI, Instantiate, ConnectPort, Activate, Run, Deactivate,
+            Cleanup, ExtensionData}...}};
+}
+
+/** One descriptor per variant, in the variants' order. */
+constexpr auto kDescriptors = MakeDescriptors(std::make_index_sequence<plugid::kNumVariants>{});
 
 } // namespace
 
 LV2_SYMBOL_EXPORT const LV2_Descriptor* lv2_descriptor(uint32_t index) {
-  return index < velmlv2::kNumVariants ? &kDescriptors[index] : nullptr;
+  return index < kDescriptors.size() ? &kDescriptors[index] : nullptr;
 }

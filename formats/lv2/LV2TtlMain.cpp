@@ -7,10 +7,11 @@
 #include <functional>
 #include <string>
 
+#include "IEditorDelegate.h"
+#include "LV2PresetWriter.h"
 #include "LV2TtlWriter.h"
-#include "LV2URIs.h"
-
-const iplug::Config& GetPlugConfig();
+#include "PlugIdentity.h"
+#include "PlugSeam.h"
 
 namespace {
 
@@ -43,13 +44,20 @@ int main(int argc, char** argv) {
   }
   const std::filesystem::path dir = argv[1];
   const iplug::Config& config = GetPlugConfig();
+  iplug::IEditorDelegate params(config.nParams);
+  InitPlugParams(params);
   const bool ok = WriteFile(dir / "manifest.ttl",
                             [&](std::ostream& out) {
                               velmlv2::WriteManifest(out, config);
                               return true;
                             }) &&
-                  WriteFile(dir / velmlv2::kPluginTtl, [&](std::ostream& out) {
-                    return velmlv2::WritePluginDescription(out, config);
+                  WriteFile(dir / plugid::kLV2PluginTtl,
+                            [&](std::ostream& out) {
+                              return velmlv2::WritePluginDescription(out, config, params);
+                            }) &&
+                  WriteFile(dir / velmlv2::kPresetsTtl, [&](std::ostream& out) {
+                    velmlv2::WritePresetList(out, config);
+                    return true;
                   });
   return ok ? 0 : 1;
 }

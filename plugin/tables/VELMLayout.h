@@ -2,6 +2,7 @@
 // VELM's editor layout: the one place where the window size, the bitmaps and where each control
 // sits live. The plug-in's editor, the skin generator and the tests derive from it.
 
+#include "PlugColours.h"
 #include "VELMParams.h"
 
 namespace velm::layout {
@@ -19,6 +20,10 @@ inline constexpr int kSwitchHeight = 60;
 
 // The resize grip: a square in the window's bottom-right corner, window points.
 inline constexpr int kCornerResizerSize = 20;
+
+// The panel's colour at its lower edge, 0xRRGGBB: the skin shades towards it, and a view shows
+// it wherever the editor does not draw (beside it in a host's larger window, before it draws).
+inline constexpr unsigned kPanelRgb = plugid::kPanelRgb;
 
 enum class ControlKind { Knob, Switch };
 

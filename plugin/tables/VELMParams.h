@@ -1,6 +1,9 @@
 #pragma once
 // VELM's parameter table: the one place where names, ranges, defaults, steps and labels live.
 // The instance, the host-side parameters, the saved state order and the editor derive from it.
+// The symbols are identifiers hosts store, so they live with the plug-in's identity.
+
+#include "PlugIdentity.h"
 
 enum EParams { kAmount = 0, kArea, kMix, kVolume, kBypass, kNumParams };
 
@@ -19,9 +22,9 @@ struct ParamSpec {
 };
 
 inline constexpr ParamSpec kParamTable[kNumParams] = {
-    {"Amount", "amount", ParamKind::Double, 0.0, 0.0, 10.0, 0.1, ""},
-    {"Area", "area", ParamKind::Double, 50.0, 0.0, 100.0, 50.0, "%"},
-    {"Mix", "mix", ParamKind::Double, 100.0, 0.0, 100.0, 50.0, "%"},
-    {"Volume", "volume", ParamKind::Double, 0.0, -18.0, 18.0, 0.1, "dB"},
-    {"Bypass", "bypass", ParamKind::Int, 1.0, 0.0, 1.0, 1.0, ""},
+    {"Amount", plugid::kParamSymbols[kAmount], ParamKind::Double, 0.0, 0.0, 10.0, 0.1, ""},
+    {"Area", plugid::kParamSymbols[kArea], ParamKind::Double, 50.0, 0.0, 100.0, 50.0, "%"},
+    {"Mix", plugid::kParamSymbols[kMix], ParamKind::Double, 100.0, 0.0, 100.0, 50.0, "%"},
+    {"Volume", plugid::kParamSymbols[kVolume], ParamKind::Double, 0.0, -18.0, 18.0, 0.1, "dB"},
+    {"Bypass", plugid::kParamSymbols[kBypass], ParamKind::Int, 1.0, 0.0, 1.0, 1.0, ""},
 };

@@ -1,8 +1,8 @@
 // Fuzzes the editor's PNG decoding (the skin's images, or any file an edited bundle holds): any
 // bytes after the PNG signature as a file, opened, decoded part way as a frame draw would, then
 // whole. Beyond memory errors and undefined behaviour it checks what drawing relies on: every
-// pixel is a valid premultiplied word (no channel above its alpha). Other formats go to
-// stb_image, which is not ours to fuzz.
+// pixel is a valid premultiplied word (no channel above its alpha). PNG is the only image format
+// the editor reads.
 
 #include <cairo.h>
 #include <cstdint>

@@ -8,7 +8,7 @@ LV2_BUILD_DIR=$1
 need sordi lv2_validate lv2info nm
 BUNDLE="$LV2_BUILD_DIR/VELM.lv2"
 
-for ttl in "$BUNDLE/manifest.ttl" "$BUNDLE/VELM.ttl"; do
+for ttl in "$BUNDLE/manifest.ttl" "$BUNDLE/VELM.ttl" "$BUNDLE/presets.ttl"; do
   if out=$(sordi "$ttl" "file://$ttl" 2>&1 >/dev/null); status=$?; [ $status -eq 0 ] && [ -z "$out" ]; then
     pass "sordi reads $(basename "$ttl") without a message"
   else
@@ -45,9 +45,11 @@ expect_ports() {
   for fact in "Class:[[:space:]]*Filter Plugin" "Has latency:[[:space:]]*no" \
     "Class:[[:space:]]*http://lv2plug.in/ns/extensions/ui#X11UI" \
     "http://orvalen.example/plugins/velm#ui" "lv2core#hardRTCapable" \
-    "Extension Data:[[:space:]]*http://lv2plug.in/ns/ext/state#interface" \
+    "http://lv2plug.in/ns/ext/state#interface" \
     "Minimum:[[:space:]]*-18.0" "Default:[[:space:]]*50.0" "lv2core#toggled" "lv2core#integer" \
-    '1 = "Processing"' '0 = "Bypassed"' "Designation: http://lv2plug.in/ns/ext/port-groups#"; do
+    '1 = "On"' '0 = "Off"' "Name:[[:space:]]*Engage" \
+    "inlinedisplay#interface" "inlinedisplay#queue_draw" \
+    "Presets:" "Mix Bus Air" "Extreme Excite" "Designation: http://lv2plug.in/ns/ext/port-groups#"; do
     if [ "$uri" = "$MONO_URI" ] && [ "$fact" = "Designation: http://lv2plug.in/ns/ext/port-groups#" ]; then
       continue
     fi

@@ -8,8 +8,8 @@
 #include "IControl.h"
 #include "ParamInit.h"
 #include "ResourceLookup.h"
+#include "StbImage.h"
 #include "VELM.h"
-#include "drawing/Stb.h"
 
 namespace velmtest {
 

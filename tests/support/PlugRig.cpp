@@ -31,7 +31,7 @@ StereoSignal PlugRig::ProcessSilence(int nFrames, int blockFrames) {
   return Process({std::vector<double>(nFrames), std::vector<double>(nFrames)}, blockFrames);
 }
 
-velmtool::MonoRenderer PlugRig::LeftRenderer() {
+iplug::MonoRenderer PlugRig::LeftRenderer() {
   return [this, silence = std::vector<double>(),
           scratch = std::vector<double>()](const double* in, double* out, int n) mutable {
     silence.assign(n, 0.0);

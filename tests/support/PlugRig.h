@@ -31,7 +31,7 @@ public:
   StereoSignal ProcessSilence(int nFrames, int blockFrames = 512);
 
   /** The tone goes to the left input with the right silent; the left output comes back. */
-  velmtool::MonoRenderer LeftRenderer();
+  iplug::MonoRenderer LeftRenderer();
 
 private:
   std::unique_ptr<VELM> mPlug;

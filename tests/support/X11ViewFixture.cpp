@@ -1,5 +1,7 @@
 #include "X11ViewFixture.h"
 
+#include "X11Pixels.h"
+
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
 
@@ -47,6 +49,7 @@ void X11ViewFixture::OpenView(int widthPt, int heightPt, unsigned long parent) {
   options.parentWindow = parent;
   options.title = "X11 view test";
   options.displayName = server->DisplayName();
+  options.backgroundRgb = viewBackground;
   std::string error;
   view = X11View::Open(client, options, error);
   ASSERT_NE(view, nullptr) << error;
@@ -85,22 +88,15 @@ ScreenPoint X11ViewFixture::PointerOnScreen() const {
 }
 
 Rgb X11ViewFixture::PixelAt(unsigned long window, int x, int y) const {
-  XWindowAttributes attributes{};
-  XGetWindowAttributes(display, window, &attributes);
-  XImage* image = XGetImage(display, window, x, y, 1, 1, AllPlanes, ZPixmap);
-  if (!image) return {0xffffffff};
-  const unsigned long pixel = XGetPixel(image, 0, 0);
-  XDestroyImage(image);
-  auto channel = [&](unsigned long mask) {
-    if (!mask) return 0u;
-    int shift = 0;
-    while (!((mask >> shift) & 1))
-      ++shift;
-    return static_cast<uint32_t>((pixel & mask) >> shift) & 0xff;
-  };
-  const Visual* visual = attributes.visual;
-  return {channel(visual->red_mask) << 16 | channel(visual->green_mask) << 8 |
-          channel(visual->blue_mask)};
+  const std::vector<uint32_t> pixel = ReadWindowPixels(display, window, x, y, 1, 1);
+  return pixel.empty() ? Rgb{0xffffffff} : Rgb{pixel[0]};
+}
+
+std::vector<Rgb> X11ViewFixture::PixelsOf(unsigned long window) const {
+  std::vector<Rgb> colours;
+  for (const uint32_t rgb : ReadWindowPixels(display, window))
+    colours.push_back({rgb});
+  return colours;
 }
 
 ScreenPoint X11ViewFixture::SizeOf(unsigned long window) const {

@@ -72,6 +72,8 @@ protected:
   ScreenPoint PointerOnScreen() const;
   /** The colour of pixel (x, y) of `window`, read back from the server. */
   Rgb PixelAt(unsigned long window, int x, int y) const;
+  /** Every pixel of `window`, row by row, read back in one request. */
+  std::vector<Rgb> PixelsOf(unsigned long window) const;
   /** Width and height in pixels of `window`. */
   ScreenPoint SizeOf(unsigned long window) const;
 
@@ -80,6 +82,7 @@ protected:
   std::unique_ptr<iplug::igraphics::X11ErrorTrap> trap;
   X11RecordingClient client;
   std::unique_ptr<iplug::igraphics::X11View> view;
+  uint32_t viewBackground = 0; // the next OpenView's background, 0xRRGGBB
 };
 
 } // namespace velmtest

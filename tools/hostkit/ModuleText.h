@@ -10,7 +10,5 @@ namespace hostkit {
 std::string HexText(uint32_t value, int digits = 8);
 /** "VEL1" for a printable four-character code, else its hexadecimal form. */
 std::string FourCharText(uint32_t code);
-/** A JSON string literal of `text`, quotes included. */
-std::string JsonString(const std::string& text);
 
 } // namespace hostkit

@@ -29,6 +29,8 @@ public:
   void Present();
   /** The whole image in points. */
   X11Rect Bounds() const;
+  int WidthPx() const { return mWidthPx; }
+  int HeightPx() const { return mHeightPx; }
 
 private:
   void CreateImage();

@@ -9,6 +9,7 @@
 #include <X11/Xutil.h>
 #include <poll.h>
 
+#include "X11PixelValue.h"
 #include "X11Resources.h"
 #include "X11ViewImpl.h"
 
@@ -27,8 +28,7 @@ void LeaveBehind(std::unique_ptr<T>& object) {
   (void)object.release();
 }
 
-constexpr int kRunWaitMs = 1000;        // Run()'s wait per step; the timers cut it shorter
-constexpr int kMaxWindowPixels = 16384; // per side; bounds the surface for absurd sizes
+constexpr int kRunWaitMs = 1000; // Run()'s wait per step; the timers cut it shorter
 constexpr long kWindowEvents = ExposureMask | ButtonPressMask | ButtonReleaseMask |
                                PointerMotionMask | EnterWindowMask | LeaveWindowMask |
                                StructureNotifyMask;
@@ -117,13 +117,17 @@ std::unique_ptr<X11View> X11View::Open(X11ViewClient& client, const X11ViewOptio
   const int heightPx = impl->ToPixels(impl->heightPt);
 
   XSetWindowAttributes attributes{};
-  attributes.background_pixmap = None; // no clearing before Expose: the canvas covers it all
+  // Areas the canvas has not covered yet (before the first paint, a host's enlargement) show the
+  // background, never what the screen held before.
+  impl->backgroundRgb = options.backgroundRgb;
+  attributes.background_pixel = X11PixelValue(display, visual, parentAttributes.depth,
+                                              parentAttributes.colormap, options.backgroundRgb);
   attributes.border_pixel = 0;
   attributes.bit_gravity = NorthWestGravity;
   attributes.event_mask = kWindowEvents;
   impl->window = XCreateWindow(
       display, parent, 0, 0, widthPx, heightPx, 0, CopyFromParent, InputOutput, CopyFromParent,
-      CWBackPixmap | CWBorderPixel | CWBitGravity | CWEventMask, &attributes);
+      CWBackPixel | CWBorderPixel | CWBitGravity | CWEventMask, &attributes);
   impl->windowAlive = true;
   if (impl->topLevel) {
     SetTopLevelProperties(display, impl->window, options.title);
@@ -246,7 +250,19 @@ void X11View::Impl::PaintAndPresent(const X11Rect& area) {
   if (!windowAlive) return;
   needsFullPaint = false;
   cairo_t* cr = canvas->BeginPaint(area);
-  client.OnPaint(cr, area);
+  const auto clientW = static_cast<float>(widthPt), clientH = static_cast<float>(heightPt);
+  if (area.x + area.w > clientW || area.y + area.h > clientH) {
+    // A window larger than the client: the background under it all, the client on top.
+    cairo_set_source_rgb(cr, ((backgroundRgb >> 16) & 0xff) / 255.0,
+                         ((backgroundRgb >> 8) & 0xff) / 255.0, (backgroundRgb & 0xff) / 255.0);
+    cairo_paint(cr);
+  }
+  cairo_rectangle(cr, 0.0, 0.0, clientW, clientH);
+  cairo_clip(cr);
+  const float right = std::min(area.x + area.w, clientW);
+  const float bottom = std::min(area.y + area.h, clientH);
+  if (right > area.x && bottom > area.y)
+    client.OnPaint(cr, X11Rect{area.x, area.y, right - area.x, bottom - area.y});
   cairo_destroy(cr);
   canvas->Present();
 }

@@ -8,6 +8,7 @@
 // IsConnectionLost() tells why; destroying the view afterwards sends nothing and is safe. A
 // host that embeds the view keeps running.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -23,6 +24,9 @@ struct X11ViewOptions {
   std::string title;              // top-level window only
   std::string displayName;        // X display to connect to; empty: $DISPLAY
   float screenScale = 0.f;        // > 0: a fixed scale the host gave; otherwise from Xft.dpi
+  // 0xRRGGBB wherever the client does not draw: before its first paint, and where a host made
+  // the window larger than the client's size.
+  uint32_t backgroundRgb = 0;
 };
 
 class X11View final : public X11ViewServices {

@@ -60,8 +60,9 @@ public:
   /**
    * Draws at least `area` into `cr`: an image surface of the window's pixel size with the
    * device scale set to the screen scale, so `cr` works in window points. `cr` is clipped to
-   * `area`. Called after a dirty tick, and with the whole window when the surface is new (open,
-   * resize, new screen scale) and must be drawn in full.
+   * `area` and to the client's size (the view paints the rest of the window). Called after a
+   * dirty tick, and with the client's whole size when the surface is new (open, resize by the
+   * client or the host, new screen scale) and must be drawn in full.
    */
   virtual void OnPaint(cairo_t* cr, const X11Rect& area) = 0;
 

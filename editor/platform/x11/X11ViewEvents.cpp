@@ -1,5 +1,6 @@
 // Turning X events into the client's pointer events and window notifications.
 
+#include <algorithm>
 #include <cmath>
 
 #include <X11/Xatom.h>
@@ -79,6 +80,9 @@ void X11View::Impl::HandleEvent(XEvent& event) {
     if (event.xclient.window == window && event.xclient.message_type == wmProtocols &&
         event.xclient.format == 32 && static_cast<Atom>(event.xclient.data.l[0]) == wmDeleteWindow)
       StopBecauseClosed(false);
+    break;
+  case ConfigureNotify:
+    if (event.xconfigure.window == window) HandleConfigure(event.xconfigure);
     break;
   case DestroyNotify:
     if (event.xdestroywindow.window == window) StopBecauseClosed(true);
@@ -176,6 +180,14 @@ void X11View::Impl::HandleCrossing(const XCrossingEvent& crossing) {
   lastRootY = crossing.y_root;
   if (!(crossing.state & kDragButtons))
     client.OnPointerMoved(ToPoints(crossing.x), ToPoints(crossing.y), HeldOf(crossing.state));
+}
+
+void X11View::Impl::HandleConfigure(const XConfigureEvent& configure) {
+  const int widthPx = std::clamp(configure.width, 1, kMaxWindowPixels);
+  const int heightPx = std::clamp(configure.height, 1, kMaxWindowPixels);
+  if (widthPx == canvas->WidthPx() && heightPx == canvas->HeightPx()) return;
+  canvas->Resize(widthPx, heightPx, scale);
+  PaintAndPresent(canvas->Bounds()); // the new surface in full, at once
 }
 
 void X11View::Impl::UpdateResources() {

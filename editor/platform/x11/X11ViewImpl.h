@@ -17,6 +17,8 @@
 namespace iplug::igraphics {
 
 struct X11View::Impl {
+  static constexpr int kMaxWindowPixels = 16384; // per side; bounds the surface for absurd sizes
+
   Impl(X11ViewClient& client, Display* display, double nowMs);
   ~Impl();
 
@@ -26,6 +28,8 @@ struct X11View::Impl {
   void HandleButton(const XButtonEvent& button, bool press);
   void HandleMotion(const XMotionEvent& first);
   void HandleCrossing(const XCrossingEvent& crossing);
+  /** The window's size as the server has it now (also set by a host): the surface follows. */
+  void HandleConfigure(const XConfigureEvent& configure);
   void UpdateResources();
   /** Closes the view when the connection was lost; true then. */
   bool CheckConnection();
@@ -57,6 +61,7 @@ struct X11View::Impl {
   float scale = 1.f;          // window pixels per point
   bool fixedScale = false;    // set by the host: Xft.dpi changes do not apply
   bool needsFullPaint = true; // the image holds nothing valid yet
+  uint32_t backgroundRgb = 0; // 0xRRGGBB beyond the client's size
   X11Timer tickTimer;
   X11Timer idleTimer;
 

@@ -23,8 +23,13 @@ public:
   virtual void SetPointerShape(X11PointerShape shape) = 0;
   virtual X11PointerShape GetPointerShape() const = 0;
 
-  /** Resizes the window (and its drawing surface) to a size in points, at least 1 × 1. */
+  /**
+   * The client's size in points, at least 1 × 1: the window (and its drawing surface) takes it.
+   * A host may later give the window another size (followed on every configure): the client
+   * keeps drawing at the top left, the rest shows the view's background.
+   */
   virtual void Resize(int widthPt, int heightPt) = 0;
+  /** The client's size in points, as last set (not the size a host gave the window). */
   virtual int GetWidthPt() const = 0;
   virtual int GetHeightPt() const = 0;
 

@@ -2,13 +2,14 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
+#include <string>
 
 #include "IGraphics.h"
-#include "ParamInit.h"
-#include "VELMEditor.h"
+#include "LV2EditorSize.h"
+#include "PlugIdentity.h"
+#include "PlugSeam.h"
 #include "platform/X11PlatformView.h"
-
-const iplug::Config& GetPlugConfig();
 
 namespace velmlv2 {
 
@@ -24,29 +25,56 @@ X11PlatformView* X11ViewOf(const IGraphics* ui) {
   return ui ? static_cast<X11PlatformView*>(ui->GetPlatformView()) : nullptr;
 }
 
+/** The size and scale of the editor this process closed last; zeros before the first. */
+iplug::IEditorDelegate::EditorState& LastEditorState() {
+  static iplug::IEditorDelegate::EditorState state; // hosts run every UI on one thread
+  return state;
+}
+
 } // namespace
 
 LV2UIDelegate::LV2UIDelegate(const UIHost& host) : IGEditorDelegate(GetPlugConfig()), mHost(host) {
-  for (int i = 0; i < kNumParams; ++i)
-    InitParamFromSpec(*GetParam(i), kParamTable[i]);
+  InitPlugParams(*this);
   AttachPlugEditor(*this);
 }
 
 LV2UIDelegate::~LV2UIDelegate() {
   CloseWindow();
+  if (const EditorState& closed = GetRememberedEditorState(); closed.drawScale > 0.f)
+    LastEditorState() = closed;
+}
+
+void LV2UIDelegate::ChooseOpeningSize() {
+  const iplug::Config& config = GetPlugConfig();
+  const float fitted =
+      ScaleFittingWindow(mHost.parentWindow, mHost.screenScale, config.plugWidth, config.plugHeight,
+                         IGraphics::kMinScaleRatio, IGraphics::kMaxScaleRatio);
+  if (fitted > 0.f)
+    SetRememberedEditorState({config.plugWidth, config.plugHeight, fitted});
+  else
+    SetRememberedEditorState(LastEditorState());
 }
 
 bool LV2UIDelegate::Open(std::string& error) {
+  ChooseOpeningSize();
   const unsigned long parent = mHost.parentWindow;
   const float scale = mHost.screenScale;
   SetMakeViewFunc([parent, scale, &error](IGraphics& ui, void*) -> std::unique_ptr<IPlatformView> {
-    return X11PlatformView::Open(ui, parent, "VELM", error, scale);
+    return X11PlatformView::Open(ui, parent, plugid::kName, error, scale);
   });
   OpenWindow(nullptr);
   if (!X11ViewOf(GetUI())) {
     CloseWindow();
     if (error.empty()) error = "the editor did not open";
     return false;
+  }
+  // Without its images the editor shows only what it draws itself: say which are missing.
+  if (const auto& missing = GetUI()->GetMissingResources(); !missing.empty()) {
+    std::string names;
+    for (const std::string& name : missing)
+      names += (names.empty() ? "" : ", ") + name;
+    std::fprintf(stderr, "VELM: the editor's images are missing (%s): the bundle is incomplete\n",
+                 names.c_str());
   }
   // The host's window takes the editor's size.
   EditorResize(GetUI()->WindowWidth(), GetUI()->WindowHeight());

@@ -42,6 +42,12 @@ public:
   bool EditorResize(int viewWidth, int viewHeight) override;
 
 private:
+  /**
+   * Sets the remembered editor state OpenWindow opens at: the parent window's size when an
+   * editor scale fits it (a host restoring its window), else the last size in this process.
+   */
+  void ChooseOpeningSize();
+
   UIHost mHost;
 };
 

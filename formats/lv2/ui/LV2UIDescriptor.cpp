@@ -12,11 +12,11 @@
 #include <lv2/ui/ui.h>
 #include <lv2/urid/urid.h>
 
+#include "Config.h"
 #include "LV2UIDelegate.h"
-#include "LV2URIs.h"
+#include "PlugIdentity.h"
+#include "PlugSeam.h"
 #include "ResourceLookup.h"
-
-const iplug::Config& GetPlugConfig();
 
 namespace {
 
@@ -30,7 +30,12 @@ const void* FindFeature(const LV2_Feature* const* features, const char* uri) {
   return nullptr;
 }
 
-/** ui:scaleFactor from the host's options, or 0 when it gives none. */
+// The screen scales the editor takes from a host: beyond them a value is a host's mistake (a
+// window of a few pixels, or of thousands), and the editor opens at its own scale instead.
+constexpr float kMinHostScale = 0.5f;
+constexpr float kMaxHostScale = 4.f;
+
+/** ui:scaleFactor from the host's options, or 0 when it gives none or one outside 0.5..4. */
 float ScaleFactor(const LV2_Feature* const* features) {
   auto* map = static_cast<LV2_URID_Map*>(const_cast<void*>(FindFeature(features, LV2_URID__map)));
   const auto* options =
@@ -41,15 +46,22 @@ float ScaleFactor(const LV2_Feature* const* features) {
   for (const LV2_Options_Option* o = options; o->key || o->value; ++o)
     if (o->key == key && o->type == atomFloat && o->size == sizeof(float) && o->value) {
       const float scale = *static_cast<const float*>(o->value);
-      return scale > 0.f && scale <= 8.f ? scale : 0.f;
+      return scale >= kMinHostScale && scale <= kMaxHostScale ? scale : 0.f;
     }
   return 0.f;
+}
+
+/** The editor serves VELM's own plug-ins only. */
+bool IsVelmPlugin(const char* uri) {
+  for (const plugid::Variant& variant : plugid::kVariants)
+    if (std::strcmp(uri, variant.lv2URI) == 0) return true;
+  return false;
 }
 
 LV2UI_Handle Instantiate(const LV2UI_Descriptor*, const char* pluginURI, const char* bundlePath,
                          LV2UI_Write_Function write, LV2UI_Controller controller,
                          LV2UI_Widget* widget, const LV2_Feature* const* features) {
-  if (!write || !widget || !pluginURI) return nullptr;
+  if (!write || !widget || !pluginURI || !IsVelmPlugin(pluginURI)) return nullptr;
   try {
     // The resources lie beside the binaries.
     if (bundlePath)
@@ -67,7 +79,7 @@ LV2UI_Handle Instantiate(const LV2UI_Descriptor*, const char* pluginURI, const c
     auto ui = std::make_unique<LV2UIDelegate>(host);
     std::string error;
     if (!ui->Open(error)) {
-      std::fprintf(stderr, "VELM: the editor cannot open: %s\n", error.c_str());
+      std::fprintf(stderr, "%s: the editor cannot open: %s\n", plugid::kName, error.c_str());
       return nullptr;
     }
     *widget = reinterpret_cast<LV2UI_Widget>(static_cast<uintptr_t>(ui->WindowId()));
@@ -108,7 +120,7 @@ const void* ExtensionData(const char* uri) {
   return nullptr;
 }
 
-const LV2UI_Descriptor kDescriptor = {velmlv2::kUIURI, Instantiate, Cleanup, PortEvent,
+const LV2UI_Descriptor kDescriptor = {plugid::kLV2UIURI, Instantiate, Cleanup, PortEvent,
                                       ExtensionData};
 
 } // namespace

@@ -6,6 +6,7 @@ namespace velmtool {
 
 namespace {
 int gExitCode = kExitOk;
+std::function<void(const std::string&)> gMessageSink;
 } // namespace
 
 int ExitCode() {
@@ -16,7 +17,18 @@ void SetExitCode(int code) {
 }
 
 void PrintMessage(const std::string& message) {
-  std::fprintf(stderr, "velm: %s\n", message.c_str());
+  if (gMessageSink)
+    gMessageSink(message);
+  else
+    std::fprintf(stderr, "velm: %s\n", message.c_str());
+}
+
+ScopedMessageSink::ScopedMessageSink(std::function<void(const std::string&)> sink) {
+  gMessageSink = std::move(sink);
+}
+
+ScopedMessageSink::~ScopedMessageSink() {
+  gMessageSink = nullptr;
 }
 
 void Fail(const std::string& message, int exitCode) {
@@ -28,6 +40,7 @@ void SetUpCommands(CLI::App& app) {
   SetUpDemoSignal(app);
   SetUpDescribe(app);
   SetUpEditor(app);
+  SetUpPresets(app);
   SetUpRender(app);
   SetUpResponse(app);
   SetUpValidate(app);

@@ -2,6 +2,7 @@
 // The host program's commands and what they share: exit statuses and one-line messages. Each
 // command adds its subcommand, options and callback to the program with its SetUp function.
 
+#include <functional>
 #include <string>
 
 #include <CLI/CLI.hpp>
@@ -16,6 +17,7 @@ inline constexpr int kExitUsage = 2;   // the command line itself is wrong
 void SetUpDemoSignal(CLI::App& app); // render/
 void SetUpDescribe(CLI::App& app);   // describe/
 void SetUpEditor(CLI::App& app);     // editor/
+void SetUpPresets(CLI::App& app);    // presets/
 void SetUpRender(CLI::App& app);     // render/
 void SetUpResponse(CLI::App& app);   // response/
 void SetUpValidate(CLI::App& app);   // validate/
@@ -27,8 +29,20 @@ void SetUpCommands(CLI::App& app);
 int ExitCode();
 void SetExitCode(int code);
 
-/** Prints "velm: <message>" as one line on stderr. */
+/** Prints "velm: <message>" as one line on stderr (through the message sink while one is set). */
 void PrintMessage(const std::string& message);
+
+/**
+ * While it lives, PrintMessage hands its messages to `sink` (a progress line that must end before
+ * a message is printed). Create and destroy it while no other thread prints.
+ */
+class ScopedMessageSink {
+public:
+  explicit ScopedMessageSink(std::function<void(const std::string&)> sink);
+  ~ScopedMessageSink();
+  ScopedMessageSink(const ScopedMessageSink&) = delete;
+  ScopedMessageSink& operator=(const ScopedMessageSink&) = delete;
+};
 /** Prints the message and sets the exit status. */
 void Fail(const std::string& message, int exitCode = kExitFailure);
 

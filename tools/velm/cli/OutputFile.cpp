@@ -40,7 +40,8 @@ std::string TempDirectory() {
 }
 
 std::string RandomTempName(const std::string& dir) {
-  static std::mt19937 generator{std::random_device{}()};
+  // One engine per thread: batch renders name their temporaries from several threads.
+  thread_local std::mt19937 generator{std::random_device{}()};
   char suffix[16];
   std::snprintf(suffix, sizeof suffix, "%08x", static_cast<unsigned>(generator()));
   return dir + "/" + kTempPrefix + suffix;
@@ -64,23 +65,36 @@ OutputFile::~OutputFile() {
 }
 
 std::string OutputFile::CannotWrite() const {
-  return "cannot write " + mWhat + "'" + mPath + "': ";
+  return "cannot write " + mWhat + (mToStdout ? "to the standard output" : "'" + mPath + "'") +
+         ": ";
 }
 
 std::string OutputFile::Reason(int error) const {
   return CannotWrite() + std::strerror(error);
 }
 
-bool OutputFile::Open(const std::string& path, std::string& error, const std::string& what) {
+bool OutputFile::Open(const std::string& path, std::string& error, const std::string& what,
+                      Existing existing) {
   Discard();
   mPath = path;
   mWhat = what.empty() ? "" : what + " ";
+  mExisting = existing;
+  mToStdout = path == kStdioPath;
   if (path.empty()) {
     error = "no output file name";
     return false;
   }
+  if (mToStdout) {
+    mKind = Kind::WriteThrough;
+    mTarget = path;
+    return OpenTemp(TempDirectory(), error);
+  }
   struct stat st {};
   if (stat(path.c_str(), &st) == 0) {
+    if (existing == Existing::kKeep) {
+      error = "'" + path + "' exists; not replaced (--force replaces it)";
+      return false;
+    }
     if (S_ISDIR(st.st_mode)) {
       error = CannotWrite() + "it is a directory";
       return false;
@@ -90,9 +104,16 @@ bool OutputFile::Open(const std::string& path, std::string& error, const std::st
       return false;
     }
     if (!S_ISREG(st.st_mode)) {
-      // A FIFO or a device: the complete file goes through it on Commit.
+      // A device that can seek takes the file directly; a FIFO or a terminal gets the complete
+      // file on Commit.
       mKind = Kind::WriteThrough;
       mTarget = path;
+      std::string deviceError;
+      if ((S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode)) && OpenDevice(deviceError)) return true;
+      if (!deviceError.empty()) {
+        error = deviceError;
+        return false;
+      }
       return OpenTemp(TempDirectory(), error);
     }
     char resolved[PATH_MAX];
@@ -114,7 +135,9 @@ bool OutputFile::Open(const std::string& path, std::string& error, const std::st
   }
   struct stat link {};
   if (lstat(path.c_str(), &link) == 0 && S_ISLNK(link.st_mode)) {
-    error = CannotWrite() + "it is a symbolic link to a missing file";
+    error = existing == Existing::kKeep
+                ? "'" + path + "' exists; not replaced (--force replaces it)"
+                : CannotWrite() + "it is a symbolic link to a missing file";
     return false;
   }
   mKind = Kind::Create;
@@ -151,6 +174,21 @@ bool OutputFile::OpenTemp(const std::string& dir, std::string& error) {
   return true;
 }
 
+bool OutputFile::OpenDevice(std::string& error) {
+  const int fd = open(mTarget.c_str(), O_WRONLY | O_CLOEXEC);
+  if (fd < 0) {
+    error = Reason(errno);
+    return false;
+  }
+  if (lseek(fd, 0, SEEK_CUR) < 0) { // a terminal: staged like a FIFO
+    close(fd);
+    return false;
+  }
+  mFd = fd;
+  mKind = Kind::Device;
+  return true;
+}
+
 bool OutputFile::WriteAll(const void* bytes, size_t size, std::string& error) {
   if (mFd < 0 || !WriteFully(mFd, static_cast<const char*>(bytes), size)) {
     error = Reason(mFd < 0 ? EBADF : errno);
@@ -166,11 +204,38 @@ bool OutputFile::LinkUnnamed(const std::string& name) {
   return linkat(mFd, "", AT_FDCWD, name.c_str(), AT_EMPTY_PATH) == 0; // no /proc
 }
 
+// Gives the file its name only where nothing is: a file that appeared there since Open is kept.
+bool OutputFile::CommitNew(std::string& error) {
+  bool linked = false;
+  if (mTempName.empty()) {
+    linked = LinkUnnamed(mTarget);
+  } else {
+    linked =
+        renameat2(AT_FDCWD, mTempName.c_str(), AT_FDCWD, mTarget.c_str(), RENAME_NOREPLACE) == 0;
+    if (!linked && errno == EINVAL) { // no such rename here: a second name, then the first goes
+      linked = link(mTempName.c_str(), mTarget.c_str()) == 0;
+      if (linked) unlink(mTempName.c_str());
+    }
+    if (linked) {
+      UnwatchTempFile(mTempSlot);
+      mTempSlot = -1;
+      mTempName.clear();
+    }
+  }
+  if (linked) return true;
+  error = errno == EEXIST ? "'" + mPath +
+                                "' was created by someone else while it was being written; kept "
+                                "it (--force replaces it)"
+                          : Reason(errno);
+  return false;
+}
+
 bool OutputFile::CommitInPlace(std::string& error) {
   if (fsync(mFd) != 0) {
     error = Reason(errno);
     return false;
   }
+  if (mExisting == Existing::kKeep) return CommitNew(error);
   if (!mTempName.empty()) {
     if (rename(mTempName.c_str(), mTarget.c_str()) != 0) {
       error = Reason(errno);
@@ -210,7 +275,8 @@ bool OutputFile::CommitInPlace(std::string& error) {
 }
 
 bool OutputFile::CopyThrough(std::string& error) {
-  const int out = open(mTarget.c_str(), O_WRONLY | O_CLOEXEC);
+  std::fflush(stdout); // whatever the program printed comes first
+  const int out = mToStdout ? dup(STDOUT_FILENO) : open(mTarget.c_str(), O_WRONLY | O_CLOEXEC);
   if (out < 0) {
     error = Reason(errno);
     return false;
@@ -237,7 +303,11 @@ bool OutputFile::Commit(std::string& error) {
     error = "cannot write " + mWhat + "'" + mPath + "'";
     return false;
   }
-  const bool ok = mKind == Kind::WriteThrough ? CopyThrough(error) : CommitInPlace(error);
+  bool ok = true;
+  if (mKind == Kind::WriteThrough)
+    ok = CopyThrough(error);
+  else if (mKind != Kind::Device)
+    ok = CommitInPlace(error);
   Discard();
   return ok;
 }
@@ -263,10 +333,11 @@ bool CheckOutputsDistinct(const std::vector<std::string>& inputs,
   };
   std::vector<Named> files;
   for (const std::string& p : inputs)
-    if (!p.empty()) files.push_back({&p, true});
+    if (!p.empty() && p != kStdioPath) files.push_back({&p, true});
   for (const std::string& p : outputs)
     if (!p.empty()) files.push_back({&p, false});
   auto same = [](const std::string& a, const std::string& b) {
+    if (a == kStdioPath || b == kStdioPath) return a == b;
     struct stat sa {
     }, sb{};
     if (stat(a.c_str(), &sa) == 0 && stat(b.c_str(), &sb) == 0)

@@ -1,7 +1,10 @@
 #include "Signals.h"
 
+#include <atomic>
 #include <cstring>
 #include <memory>
+#include <mutex>
+#include <vector>
 
 #include <unistd.h>
 
@@ -9,18 +12,30 @@ namespace velmtool {
 
 namespace {
 
-constexpr int kMaxWatched = 4;
-constexpr size_t kMaxPathBytes = 4096;
+// One watched temporary file. A node is published whole (path first, then the list head) and
+// never freed or rewritten, so the handler may read any node it reaches at any moment; a file
+// that is no longer watched only clears its flag.
+struct WatchedFile {
+  std::unique_ptr<char[]> path;
+  std::atomic<bool> active{true};
+  WatchedFile* next = nullptr;
+};
+static_assert(std::atomic<bool>::is_always_lock_free &&
+                  std::atomic<WatchedFile*>::is_always_lock_free,
+              "the stop handler reads these atomics");
 
-// The handler reads only these fixed buffers; a slot's first byte is written last, so it never
-// sees a torn name.
-char gTempPaths[kMaxWatched][kMaxPathBytes] = {};
+std::atomic<WatchedFile*> gWatchedHead{nullptr};
+
+// What only threads (never the handler) touch: the nodes by slot, the count of files watched
+// and the handlers installed while it is above zero.
+std::mutex gWatchMutex;
+std::vector<std::unique_ptr<WatchedFile>> gWatched; // slot -> node
 int gNWatched = 0;
 std::unique_ptr<ScopedStopHandlers> gTempHandlers;
 
 extern "C" void RemoveTempsAndExit(int signal) {
-  for (int i = 0; i < kMaxWatched; ++i)
-    if (gTempPaths[i][0] != '\0') unlink(gTempPaths[i]);
+  for (WatchedFile* file = gWatchedHead.load(std::memory_order_acquire); file; file = file->next)
+    if (file->active.load(std::memory_order_acquire)) unlink(file->path.get());
   _exit(128 + signal);
 }
 
@@ -45,21 +60,23 @@ ScopedStopHandlers::~ScopedStopHandlers() {
 
 int WatchTempFile(const char* path) {
   const size_t size = std::strlen(path);
-  if (size == 0 || size >= kMaxPathBytes) return -1;
-  for (int slot = 0; slot < kMaxWatched; ++slot) {
-    char* entry = gTempPaths[slot];
-    if (entry[0] != '\0') continue;
-    std::memcpy(entry + 1, path + 1, size);
-    entry[0] = path[0];
-    if (gNWatched++ == 0) gTempHandlers = std::make_unique<ScopedStopHandlers>(&RemoveTempsAndExit);
-    return slot;
-  }
-  return -1;
+  if (size == 0) return -1;
+  auto file = std::make_unique<WatchedFile>();
+  file->path = std::make_unique<char[]>(size + 1);
+  std::memcpy(file->path.get(), path, size + 1);
+  std::lock_guard<std::mutex> lock(gWatchMutex);
+  file->next = gWatchedHead.load(std::memory_order_relaxed);
+  gWatchedHead.store(file.get(), std::memory_order_release);
+  gWatched.push_back(std::move(file));
+  if (gNWatched++ == 0) gTempHandlers = std::make_unique<ScopedStopHandlers>(&RemoveTempsAndExit);
+  return static_cast<int>(gWatched.size() - 1);
 }
 
 void UnwatchTempFile(int slot) {
-  if (slot < 0 || slot >= kMaxWatched || gTempPaths[slot][0] == '\0') return;
-  gTempPaths[slot][0] = '\0';
+  std::lock_guard<std::mutex> lock(gWatchMutex);
+  if (slot < 0 || static_cast<size_t>(slot) >= gWatched.size() ||
+      !gWatched[slot]->active.exchange(false, std::memory_order_acq_rel))
+    return;
   if (--gNWatched == 0) gTempHandlers.reset();
 }
 

@@ -26,8 +26,9 @@ private:
 
 /**
  * Removes `path` when a stop signal ends the program (which then exits with 128 + the signal).
- * Answers a slot for UnwatchTempFile, or -1 when the path is not watched (all slots taken, or
- * longer than the handler's fixed buffer).
+ * Any number of files may be watched at once, from any thread. Answers a slot for
+ * UnwatchTempFile, or -1 for an empty path. Each watch keeps a few bytes until the program ends:
+ * the handler may be reading them at any moment.
  */
 int WatchTempFile(const char* path);
 void UnwatchTempFile(int slot);

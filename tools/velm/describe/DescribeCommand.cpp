@@ -4,12 +4,12 @@
 
 #include <cstdio>
 #include <memory>
-#include <sstream>
 #include <string>
 
 #include "AAX_Properties.h"
 #include "AAX_StemFormat.h"
 #include "Commands.h"
+#include "JsonOutput.h"
 #include "ModuleInstance.h"
 #include "ModuleOption.h"
 #include "ModuleText.h"
@@ -164,75 +164,70 @@ void PrintText(const hostkit::ModuleDescriptionData& d, const std::vector<ParamR
                 p.automatable ? "automatable" : "not automatable", p.text.c_str());
 }
 
-template <typename T, typename F>
-std::string JsonArray(const std::vector<T>& items, F&& each) {
-  std::string json = "[";
-  for (size_t i = 0; i < items.size(); ++i)
-    json += (i ? ", " : "") + each(items[i]);
-  return json + "]";
+Json FieldJson(const hostkit::ModuleField& f) {
+  using Kind = hostkit::ModuleField::Kind;
+  Json field{{"index", f.index}, {"kind", hostkit::FieldKindName(f.kind)}};
+  if (f.kind == Kind::PrivateData || f.kind == Kind::DataInPort) field["size"] = f.size;
+  if (f.kind == Kind::PrivateData) field["options"] = f.options;
+  if (f.kind == Kind::DataInPort) field["portType"] = f.portType;
+  if (f.kind == Kind::MIDINode) {
+    field["name"] = f.name;
+    field["nodeType"] = f.nodeType;
+    field["channelMask"] = f.channelMask;
+  }
+  return field;
 }
 
-void PrintJson(const std::string& modulePath, const hostkit::ModuleDescriptionData& d,
-               const std::vector<ParamRow>& params) {
-  auto str = [](const std::string& s) { return hostkit::JsonString(s); };
-  auto effect = [&](const hostkit::ModuleEffect& e) {
-    std::ostringstream j;
-    j << "{\"id\": " << hostkit::JsonString(e.id) << ", \"names\": " << JsonArray(e.names, str)
-      << ", \"categories\": "
-      << JsonArray(e.categories, [](uint32_t c) { return std::to_string(c); })
-      << ", \"createProcedures\": [";
-    bool first = true;
-    for (const auto& entry : e.procs) {
-      j << (first ? "" : ", ") << entry.first;
-      first = false;
-    }
-    j << "], \"components\": " << JsonArray(e.components, [](const hostkit::ModuleComponent& c) {
-      std::ostringstream k;
-      k << "{\"fields\": " << JsonArray(c.fields, [](const hostkit::ModuleField& f) {
-        std::ostringstream m;
-        m << "{\"index\": " << f.index
-          << ", \"kind\": " << hostkit::JsonString(hostkit::FieldKindName(f.kind));
-        if (f.kind == hostkit::ModuleField::Kind::PrivateData ||
-            f.kind == hostkit::ModuleField::Kind::DataInPort)
-          m << ", \"size\": " << f.size;
-        if (f.kind == hostkit::ModuleField::Kind::PrivateData) m << ", \"options\": " << f.options;
-        if (f.kind == hostkit::ModuleField::Kind::DataInPort) m << ", \"portType\": " << f.portType;
-        if (f.kind == hostkit::ModuleField::Kind::MIDINode)
-          m << ", \"name\": " << hostkit::JsonString(f.name) << ", \"nodeType\": " << f.nodeType
-            << ", \"channelMask\": " << f.channelMask;
-        return m.str() + "}";
-      });
-      k << ", \"properties\": "
-        << JsonArray(c.properties,
-                     [](const std::pair<int32_t, int32_t>& p) {
-                       const PropertyName* name = FindProperty(p.first);
-                       return "{\"id\": " + std::to_string(p.first) +
-                              ", \"name\": " + hostkit::JsonString(name ? name->name : "") +
-                              ", \"value\": " + std::to_string(p.second) + ", \"text\": " +
-                              hostkit::JsonString(PropertyValueText(p.first, p.second)) + "}";
-                     })
-        << ", \"processProcedure\": " << (c.processProc ? "true" : "false") << "}";
-      return k.str();
-    });
-    return j.str() + "}";
-  };
-  auto param = [](const ParamRow& p) {
-    return "{\"identifier\": " + hostkit::JsonString(p.identifier) +
-           ", \"name\": " + hostkit::JsonString(p.name) +
-           ", \"kind\": " + hostkit::JsonString(p.kind) +
-           ", \"default\": " + FormatNumber(p.defaultValue) +
-           ", \"normalizedDefault\": " + FormatNumber(p.normalizedDefault) +
-           ", \"steps\": " + std::to_string(p.steps) +
-           ", \"type\": " + hostkit::JsonString(p.type) +
-           ", \"automatable\": " + (p.automatable ? "true" : "false") +
-           ", \"text\": " + hostkit::JsonString(p.text) + "}";
-  };
-  std::printf("{\"module\": %s, \"manufacturer\": %s, \"packageNames\": %s, "
-              "\"packageVersion\": %u, \"effects\": %s, \"parameters\": %s}\n",
-              hostkit::JsonString(modulePath).c_str(),
-              hostkit::JsonString(d.manufacturerName).c_str(),
-              JsonArray(d.packageNames, str).c_str(), d.packageVersion,
-              JsonArray(d.effects, effect).c_str(), JsonArray(params, param).c_str());
+Json ComponentJson(const hostkit::ModuleComponent& c) {
+  Json fields = Json::array(), properties = Json::array();
+  for (const hostkit::ModuleField& f : c.fields)
+    fields.push_back(FieldJson(f));
+  for (const auto& [id, value] : c.properties) {
+    const PropertyName* name = FindProperty(id);
+    properties.push_back({{"id", id},
+                          {"name", name ? name->name : ""},
+                          {"value", value},
+                          {"text", PropertyValueText(id, value)}});
+  }
+  return {{"fields", fields},
+          {"properties", properties},
+          {"processProcedure", static_cast<bool>(c.processProc)}};
+}
+
+Json EffectJson(const hostkit::ModuleEffect& e) {
+  Json procs = Json::array(), components = Json::array();
+  for (const auto& entry : e.procs)
+    procs.push_back(entry.first);
+  for (const hostkit::ModuleComponent& c : e.components)
+    components.push_back(ComponentJson(c));
+  return {{"id", e.id},
+          {"names", e.names},
+          {"categories", e.categories},
+          {"createProcedures", procs},
+          {"components", components}};
+}
+
+void PrintDescriptionJson(const std::string& modulePath, const hostkit::ModuleDescriptionData& d,
+                          const std::vector<ParamRow>& params) {
+  Json effects = Json::array(), parameters = Json::array();
+  for (const hostkit::ModuleEffect& e : d.effects)
+    effects.push_back(EffectJson(e));
+  for (const ParamRow& p : params)
+    parameters.push_back({{"identifier", p.identifier},
+                          {"name", p.name},
+                          {"kind", p.kind},
+                          {"default", p.defaultValue},
+                          {"normalizedDefault", p.normalizedDefault},
+                          {"steps", p.steps},
+                          {"type", p.type},
+                          {"automatable", p.automatable},
+                          {"text", p.text}});
+  PrintJson({{"module", modulePath},
+             {"manufacturer", d.manufacturerName},
+             {"packageNames", d.packageNames},
+             {"packageVersion", d.packageVersion},
+             {"effects", effects},
+             {"parameters", parameters}});
 }
 
 void Describe(const DescribeArgs& args) {
@@ -241,7 +236,7 @@ void Describe(const DescribeArgs& args) {
   if (!host.Open(kDescribeRate, kDescribeChannels, error)) return Fail(error);
   const std::vector<ParamRow> params = ParamRows(host.Params());
   if (args.json)
-    PrintJson(host.ModulePath(), host.Connection().Description(), params);
+    PrintDescriptionJson(host.ModulePath(), host.Connection().Description(), params);
   else
     PrintText(host.Connection().Description(), params);
 }

@@ -1,17 +1,31 @@
 #include "PicturePng.h"
 
-#include "StbWrite.h"
+#include <cairo.h>
+#include <cstddef>
+#include <cstdint>
 
 namespace velmtool {
 
 namespace {
 
-constexpr int kBytesPerPixel = 4; // R, G, B, A
+constexpr uint32_t kByteMax = 255;
 
-extern "C" void AppendBytes(void* context, void* data, int size) {
-  auto* png = static_cast<std::vector<uint8_t>*>(context);
-  const auto* bytes = static_cast<const uint8_t*>(data);
-  png->insert(png->end(), bytes, bytes + size);
+cairo_status_t AppendBytes(void* closure, const unsigned char* data, unsigned int length) {
+  auto* png = static_cast<std::vector<uint8_t>*>(closure);
+  png->insert(png->end(), data, data + length);
+  return CAIRO_STATUS_SUCCESS;
+}
+
+// Cairo holds colours premultiplied by alpha; PNG stores them straight, and Cairo's writer
+// divides again.
+uint32_t Premultiplied(uint32_t argb) {
+  const uint32_t alpha = argb >> 24;
+  if (alpha == kByteMax) return argb;
+  const auto scale = [alpha](uint32_t channel) {
+    return (channel * alpha + kByteMax / 2) / kByteMax;
+  };
+  return (alpha << 24) | (scale((argb >> 16) & 0xFF) << 16) | (scale((argb >> 8) & 0xFF) << 8) |
+         scale(argb & 0xFF);
 }
 
 } // namespace
@@ -21,17 +35,25 @@ bool EncodePng(const std::vector<uint32_t>& pixels, int widthPx, int heightPx,
   if (widthPx <= 0 || heightPx <= 0 ||
       pixels.size() != static_cast<size_t>(widthPx) * static_cast<size_t>(heightPx))
     return false;
-  std::vector<uint8_t> rgba(pixels.size() * kBytesPerPixel);
-  for (size_t i = 0; i < pixels.size(); ++i) {
-    const uint32_t p = pixels[i];
-    rgba[i * kBytesPerPixel + 0] = static_cast<uint8_t>(p >> 16);
-    rgba[i * kBytesPerPixel + 1] = static_cast<uint8_t>(p >> 8);
-    rgba[i * kBytesPerPixel + 2] = static_cast<uint8_t>(p);
-    rgba[i * kBytesPerPixel + 3] = static_cast<uint8_t>(p >> 24);
+  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, widthPx, heightPx);
+  if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
+    cairo_surface_destroy(surface);
+    return false;
   }
+  cairo_surface_flush(surface);
+  unsigned char* data = cairo_image_surface_get_data(surface);
+  const int stride = cairo_image_surface_get_stride(surface);
+  for (int y = 0; y < heightPx; ++y) {
+    auto* row = reinterpret_cast<uint32_t*>(data + static_cast<size_t>(y) * stride);
+    for (int x = 0; x < widthPx; ++x)
+      row[x] = Premultiplied(pixels[static_cast<size_t>(y) * widthPx + x]);
+  }
+  cairo_surface_mark_dirty(surface);
   png.clear();
-  return stbi_write_png_to_func(&AppendBytes, &png, widthPx, heightPx, kBytesPerPixel, rgba.data(),
-                                widthPx * kBytesPerPixel) != 0;
+  const bool ok =
+      cairo_surface_write_to_png_stream(surface, AppendBytes, &png) == CAIRO_STATUS_SUCCESS;
+  cairo_surface_destroy(surface);
+  return ok;
 }
 
 } // namespace velmtool

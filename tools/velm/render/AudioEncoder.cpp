@@ -31,12 +31,23 @@ bool AudioEncoder::Open(int fd, const std::string& name, int sampleRate, int nCh
   }
   // The PEAK chunk of float files carries the time of writing.
   sf_command(mFile, SFC_SET_ADD_PEAK_CHUNK, nullptr, SF_FALSE);
+  if (format.rf64Downgrade) sf_command(mFile, SFC_RF64_AUTO_DOWNGRADE, nullptr, SF_TRUE);
+  mBytesPerFrame = static_cast<long long>(nChannels) * format.BytesPerSample();
+  mMaxDataBytes = format.MaxDataBytes();
+  mDataBytes = 0;
   if (format.IsInteger())
     mQuantizer = std::make_unique<SampleQuantizer>(format.IntegerBits(), format.dither);
   return true;
 }
 
 bool AudioEncoder::Write(const float* interleaved, long long nFrames, std::string& error) {
+  // A header of 32-bit sizes cannot describe more: refuse rather than write a broken file.
+  if (nFrames > (mMaxDataBytes - mDataBytes) / mBytesPerFrame) {
+    error = "cannot write '" + mName +
+            "': the audio outgrows what its format can hold (4 GiB); write .wav (RF64) or .flac";
+    return false;
+  }
+  mDataBytes += nFrames * mBytesPerFrame;
   sf_count_t written = 0;
   if (mQuantizer) {
     const size_t nSamples = static_cast<size_t>(nFrames) * mNChannels;

@@ -44,6 +44,9 @@ private:
   int mNChannels = 0;
   std::unique_ptr<SampleQuantizer> mQuantizer;
   std::vector<int32_t> mIntegers;
+  long long mBytesPerFrame = 1;
+  long long mMaxDataBytes = 0; // what the container can describe
+  long long mDataBytes = 0;    // written so far
 };
 
 } // namespace velmtool

@@ -40,37 +40,54 @@ AudioFileReader::~AudioFileReader() {
 
 bool AudioFileReader::Open(const std::string& path, std::string& error) {
   mPath = path;
-  // The system's reason (missing, no permission) reads better than the library's wrapper.
-  if (access(path.c_str(), R_OK) != 0) {
-    error = "cannot read '" + path + "': " + std::strerror(errno);
-    return false;
-  }
-  struct stat st {};
-  if (stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
-    error = "cannot read '" + path + "': it is a directory";
-    return false;
-  }
+  const bool fromStdin = path == kStdioPath;
+  mName = fromStdin ? "the standard input" : "'" + path + "'";
   SF_INFO info{};
-  mFile = sf_open(path.c_str(), SFM_READ, &info);
+  struct stat st {};
+  if (fromStdin) {
+    if (isatty(STDIN_FILENO) == 1) {
+      error = "the standard input is a terminal: pipe the audio in (... | velm render - OUT)";
+      return false;
+    }
+    mFile = sf_open_fd(STDIN_FILENO, SFM_READ, &info, SF_FALSE);
+    fstat(STDIN_FILENO, &st);
+  } else {
+    // The system's reason (missing, no permission) reads better than the library's wrapper.
+    if (access(path.c_str(), R_OK) != 0) {
+      error = "cannot read " + mName + ": " + std::strerror(errno);
+      return false;
+    }
+    if (stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
+      error = "cannot read " + mName + ": it is a directory";
+      return false;
+    }
+    mFile = sf_open(path.c_str(), SFM_READ, &info);
+  }
   if (!mFile) {
-    error = "cannot read '" + path + "': " + LibraryError(nullptr);
+    error = "cannot read " + mName + ": " + LibraryError(nullptr);
     return false;
   }
   mHeaderPromisesMore = HeaderPromisesMore(mFile);
   mSampleRate = info.samplerate;
   mNChannels = info.channels;
   mNFrames = info.frames;
+  // A pipe's header may give any length (streaming writers put the largest), and a stream's
+  // header none (SF_COUNT_MAX): only the audio read tells then.
+  mLengthKnown = S_ISREG(st.st_mode) && mNFrames > 0 && mNFrames != SF_COUNT_MAX;
+  const int major = info.format & SF_FORMAT_TYPEMASK;
+  mLengthMeasured =
+      mLengthKnown && major != SF_FORMAT_FLAC && major != SF_FORMAT_OGG && major != SF_FORMAT_MPEG;
   if (mNChannels < 1 || mNChannels > kMaxChannels) {
-    error = "'" + path + "' has " + std::to_string(mNChannels) +
+    error = mName + " has " + std::to_string(mNChannels) +
             " channels; only mono and stereo files can be processed";
     return false;
   }
   if (mNFrames <= 0) {
-    error = "'" + path + "' holds no audio";
+    error = mName + " holds no audio";
     return false;
   }
   if (mSampleRate <= 0) {
-    error = "'" + path + "' has no valid sample rate";
+    error = mName + " has no valid sample rate";
     return false;
   }
   return true;
@@ -79,7 +96,7 @@ bool AudioFileReader::Open(const std::string& path, std::string& error) {
 int AudioFileReader::Read(float* interleaved, int maxFrames, std::string& error) {
   const sf_count_t n = sf_readf_float(mFile, interleaved, maxFrames);
   if (n == 0 && sf_error(mFile) != SF_ERR_NO_ERROR) {
-    error = "error reading '" + mPath + "': " + LibraryError(mFile);
+    error = "error reading " + mName + ": " + LibraryError(mFile);
     return -1;
   }
   mNFramesRead += n;
@@ -89,7 +106,7 @@ int AudioFileReader::Read(float* interleaved, int maxFrames, std::string& error)
 }
 
 bool AudioFileReader::IsTruncated() const {
-  return mHeaderPromisesMore || mNFramesRead < mNFrames;
+  return mHeaderPromisesMore || (mLengthKnown && mNFramesRead < mNFrames);
 }
 
 AudioFileWriter::~AudioFileWriter() {
@@ -97,9 +114,9 @@ AudioFileWriter::~AudioFileWriter() {
 }
 
 bool AudioFileWriter::Open(const std::string& path, int sampleRate, int nChannels,
-                           const OutputFormat& format, std::string& error) {
+                           const OutputFormat& format, Existing existing, std::string& error) {
   mPath = path;
-  if (!mOutput.Open(path, error)) return false;
+  if (!mOutput.Open(path, error, "", existing)) return false;
   // The encoder takes its own descriptor: the output keeps and closes the one it opened.
   const int fd = dup(mOutput.Fd());
   if (fd < 0) {

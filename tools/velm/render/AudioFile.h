@@ -19,12 +19,24 @@ public:
   AudioFileReader(const AudioFileReader&) = delete;
   AudioFileReader& operator=(const AudioFileReader&) = delete;
 
-  /** Opens `path`. False with `error` naming the file when it cannot be read. */
+  /**
+   * Opens `path`, or the standard input for "-" (any format libsndfile reads from a pipe). False
+   * with `error` naming the file when it cannot be read.
+   */
   bool Open(const std::string& path, std::string& error);
 
   int SampleRate() const { return mSampleRate; } // Hz
   int NChannels() const { return mNChannels; }
-  long long NFrames() const { return mNFrames; }
+  /** The frames the header declares; kUnknownFrames from a pipe or a header that gives none. */
+  long long NFrames() const { return mLengthKnown ? mNFrames : kUnknownFrames; }
+  /**
+   * The frames the file holds when its format measures them (WAV, AIFF: the data's own size),
+   * kUnknownFrames when only a header's claim or nothing tells (FLAC, a pipe): what may choose
+   * the output's container before a frame was read.
+   */
+  long long NFramesMeasured() const { return mLengthMeasured ? mNFrames : kUnknownFrames; }
+  /** "'path'", or "the standard input": how messages name the input. */
+  const std::string& Name() const { return mName; }
 
   /**
    * Reads up to maxFrames interleaved frames, as floats in -1..1 for integer formats. Returns
@@ -45,12 +57,15 @@ public:
 private:
   sf_private_tag* mFile = nullptr;
   std::string mPath;
+  std::string mName;
   int mSampleRate = 0;
   int mNChannels = 0;
   long long mNFrames = 0;
   long long mNFramesRead = 0;
   long long mNNonFinite = 0;
   bool mHeaderPromisesMore = false;
+  bool mLengthKnown = false;
+  bool mLengthMeasured = false;
 };
 
 class AudioFileWriter {
@@ -61,9 +76,10 @@ public:
   AudioFileWriter(const AudioFileWriter&) = delete;
   AudioFileWriter& operator=(const AudioFileWriter&) = delete;
 
-  /** Checks `path` (OutputFile) and starts a file for audio in `format`. */
+  /** Checks `path` (OutputFile, "-" the standard output) and starts a file for audio in `format`.
+   */
   bool Open(const std::string& path, int sampleRate, int nChannels, const OutputFormat& format,
-            std::string& error);
+            Existing existing, std::string& error);
   /** Appends nFrames interleaved frames. */
   bool Write(const float* interleaved, long long nFrames, std::string& error);
   /** Finishes the file and gives it its real name. */

@@ -18,7 +18,8 @@ constexpr int kDemoSampleRate = 48000; // Hz
 bool WriteDemo(const std::string& path, std::string& error) {
   const std::vector<float> samples = MakeDemoSignal(kDemoSampleRate);
   AudioFileWriter writer;
-  return writer.Open(path, kDemoSampleRate, kDemoChannels, OutputFormat{}, error) &&
+  return writer.Open(path, kDemoSampleRate, kDemoChannels, OutputFormat{}, Existing::kReplace,
+                     error) &&
          writer.Write(samples.data(), static_cast<int>(samples.size() / kDemoChannels), error) &&
          writer.Commit(error);
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <climits>
 #include <sndfile.h>
 
 namespace velmtool {
@@ -12,7 +13,15 @@ namespace {
 constexpr long long kMax32BitFileBytes = 0xFFFFFFFFLL;
 constexpr long long kHeaderRoomBytes = 4096;
 
-int BytesPerSample(SampleBits bits) {
+std::string Lower(std::string text) {
+  std::transform(text.begin(), text.end(), text.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return text;
+}
+
+} // namespace
+
+int OutputFormat::BytesPerSample() const {
   switch (bits) {
   case SampleBits::k16:
     return 2;
@@ -24,13 +33,10 @@ int BytesPerSample(SampleBits bits) {
   return 4;
 }
 
-std::string Lower(std::string text) {
-  std::transform(text.begin(), text.end(), text.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return text;
+long long OutputFormat::MaxDataBytes() const {
+  const bool has32BitSizes = container == Container::kWav || container == Container::kAiff;
+  return has32BitSizes ? kMax32BitFileBytes - kHeaderRoomBytes : LLONG_MAX;
 }
-
-} // namespace
 
 int OutputFormat::SndfileFormat() const {
   int major = SF_FORMAT_WAV;
@@ -102,13 +108,21 @@ bool CompleteOutputFormat(const std::string& bitsText, long long nFrames, int nC
     error = "--bits 32f: FLAC holds integer samples only; use 16 or 24";
     return false;
   }
-  const long long dataBytes = nFrames * nChannels * BytesPerSample(format.bits);
-  const bool fits32Bit = dataBytes <= kMax32BitFileBytes - kHeaderRoomBytes;
-  if (format.container == Container::kWav || format.container == Container::kRf64)
+  // An unknown length is judged by what is written: the encoder refuses an AIFF that outgrows
+  // its header, and an RF64 that stayed small becomes a WAV.
+  const bool known = nFrames != kUnknownFrames;
+  const long long frameBytes = static_cast<long long>(nChannels) * format.BytesPerSample();
+  const bool fits32Bit =
+      known && nFrames <= (kMax32BitFileBytes - kHeaderRoomBytes) / std::max(1LL, frameBytes);
+  format.rf64Downgrade = false;
+  if (format.container == Container::kWav || format.container == Container::kRf64) {
     format.container = fits32Bit ? Container::kWav : Container::kRf64;
-  if (format.container == Container::kAiff && !fits32Bit) {
-    error = "the output would hold " + std::to_string(dataBytes) +
-            " bytes of audio, more than AIFF can (4 GiB); write .wav (RF64) or .flac";
+    format.rf64Downgrade = !known;
+  }
+  if (format.container == Container::kAiff && known && !fits32Bit) {
+    error = "the output would hold " + std::to_string(nFrames) + " frames of " +
+            std::to_string(frameBytes) +
+            " bytes, more than AIFF can (4 GiB); write .wav (RF64) or .flac";
     return false;
   }
   return true;

@@ -14,6 +14,8 @@ struct OutputFormat {
   Container container = Container::kWav;
   SampleBits bits = SampleBits::k32Float;
   bool dither = true; // TPDF dither when reducing to 16 or 24 bits
+  // RF64 that becomes a plain WAV when the data fits one: the choice for audio of unknown length.
+  bool rf64Downgrade = false;
 
   /** The libsndfile format word (major format | subtype). */
   int SndfileFormat() const;
@@ -21,7 +23,14 @@ struct OutputFormat {
   bool IsInteger() const { return bits != SampleBits::k32Float; }
   /** 16 or 24 for integer formats. */
   int IntegerBits() const { return bits == SampleBits::k16 ? 16 : 24; }
+  /** Bytes of one sample in the file. */
+  int BytesPerSample() const;
+  /** The most audio data the container's header can describe, in bytes. */
+  long long MaxDataBytes() const;
 };
+
+/** A length that is not known before the audio was read (a pipe, a stream's header). */
+inline constexpr long long kUnknownFrames = -1;
 
 /** The containers' extensions, as a user types them (lower case, without the dot). */
 inline constexpr const char* kOutputExtensions = "wav, flac, aiff";
@@ -42,8 +51,9 @@ const char* ExtensionOf(Container container);
 /**
  * Completes a format for `nFrames` frames of `nChannels` channels: `bitsText` ("16", "24",
  * "32f", or empty for the container's default: 24 for FLAC, 32f otherwise) sets the sample
- * format; a WAV too large for RIFF becomes RF64. False with `error` when the combination cannot
- * be written (32-bit float in FLAC, an AIFF over 4 GiB).
+ * format; a WAV too large for RIFF becomes RF64, and one of kUnknownFrames an RF64 that becomes a
+ * WAV if the data fits. False with `error` when the combination cannot be written (32-bit float
+ * in FLAC, an AIFF over 4 GiB).
  */
 bool CompleteOutputFormat(const std::string& bitsText, long long nFrames, int nChannels,
                           OutputFormat& format, std::string& error);

@@ -17,8 +17,14 @@ constexpr long long kSecondsPerMinuteWhole = 60;
 
 } // namespace
 
-ProgressMeter::ProgressMeter(bool enabled, double totalSeconds, int nFiles)
-    : mEnabled(enabled), mTotalSeconds(totalSeconds), mNFiles(nFiles), mStart(Clock::now()) {}
+ProgressMeter::ProgressMeter(bool enabled, int nFiles)
+    : mEnabled(enabled), mNFiles(nFiles), mStart(Clock::now()) {}
+
+void ProgressMeter::AddInput(double audioSeconds) {
+  if (audioSeconds < 0.0) return; // the total stays unknown
+  mTotalSeconds.fetch_add(audioSeconds);
+  ++mInputsSized;
+}
 
 bool ProgressMeter::StderrIsTerminal() {
   return isatty(STDERR_FILENO) == 1;
@@ -46,16 +52,24 @@ std::string ProgressMeter::FormatDuration(double seconds) {
 
 std::string ProgressMeter::Line(double doneSeconds) const {
   const double elapsed = ElapsedSeconds();
-  const double share = mTotalSeconds > 0.0 ? std::min(1.0, doneSeconds / mTotalSeconds) : 0.0;
+  const double total = mTotalSeconds.load();
+  const bool totalKnown = mInputsSized.load() == mNFiles && total > 0.0;
   char text[160];
-  int n = std::snprintf(text, sizeof text, "%3d%%", static_cast<int>(std::floor(share * 100.0)));
+  int n = 0;
+  if (totalKnown)
+    n += std::snprintf(text, sizeof text, "%3d%%  ",
+                       static_cast<int>(std::floor(std::min(1.0, doneSeconds / total) * 100.0)));
+  else
+    n += std::snprintf(text, sizeof text, "%s done  ", FormatDuration(doneSeconds).c_str());
   if (mNFiles > 1)
-    n += std::snprintf(text + n, sizeof text - n, "  %d/%d files", mFilesDone.load(), mNFiles);
-  n += std::snprintf(text + n, sizeof text - n, "  %s elapsed", FormatDuration(elapsed).c_str());
+    n += std::snprintf(text + n, sizeof text - n, "%d/%d files  ", mFilesDone.load(), mNFiles);
+  n += std::snprintf(text + n, sizeof text - n, "%s elapsed", FormatDuration(elapsed).c_str());
   if (doneSeconds > 0.0 && elapsed > 0.0) {
     const double speed = doneSeconds / elapsed;
-    std::snprintf(text + n, sizeof text - n, "  %.1fx real time  %s left", speed,
-                  FormatDuration((mTotalSeconds - doneSeconds) / speed).c_str());
+    n += std::snprintf(text + n, sizeof text - n, "  %.1fx real time", speed);
+    if (totalKnown)
+      std::snprintf(text + n, sizeof text - n, "  %s left",
+                    FormatDuration(std::max(0.0, total - doneSeconds) / speed).c_str());
   }
   return text;
 }

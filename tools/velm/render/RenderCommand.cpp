@@ -34,7 +34,8 @@ constexpr int kMaxJobs = 256;
 
 constexpr const char* kRenderFooter = R"(Forms:
   velm render IN OUT               OUT's extension (.wav, .flac, .aiff) chooses its format;
-                                   an existing OUT is replaced
+                                   an existing OUT is replaced; IN - reads the standard input,
+                                   OUT - writes the standard output (--format, default wav)
   velm render --out-dir DIR IN...  each input into DIR/<name>.<--format>, --jobs at once;
                                    existing outputs are kept unless --force
 Sample formats: --bits 16, 24 or 32f (float); default 32f for WAV and AIFF, 24 for FLAC.
@@ -43,7 +44,8 @@ counted. WAV outputs over 4 GiB are written as RF64. A progress line appears on 
 is a terminal (--quiet hides it).
 
 Example:
-  velm render --out-dir mastered --bits 24 --format flac --amount 6 --area 40 takes/*.wav)";
+  velm render --out-dir mastered --bits 24 --format flac --amount 6 --area 40 takes/*.wav
+  sox take.wav -t wav - | velm render - - --amount 6 | aplay)";
 
 struct RenderArgs {
   std::vector<std::string> files;
@@ -94,6 +96,12 @@ bool ParseArgs(const RenderArgs& args, RenderSettings& settings, BatchSettings& 
       return false;
     }
     if (!ParseRange("--jobs", args.jobsText, kMaxJobs, batch.nJobs, error)) return false;
+    for (const std::string& in : args.files)
+      if (in == kStdioPath) {
+        error = "--out-dir: the standard input ('-') has no name to render into; render it with "
+                "velm render - OUT";
+        return false;
+      }
     std::error_code ec;
     if (!std::filesystem::is_directory(args.outDir, ec)) {
       error = "--out-dir: '" + args.outDir + "' is not a folder";
@@ -109,11 +117,20 @@ bool ParseArgs(const RenderArgs& args, RenderSettings& settings, BatchSettings& 
                                       "--out-dir DIR";
       return false;
     }
-    if (args.formatOption->count() > 0 || args.jobsOption->count() > 0) {
-      error = "--format and --jobs apply with --out-dir; OUT's extension chooses its format";
+    const bool toStdout = args.files[1] == kStdioPath;
+    if ((args.formatOption->count() > 0 && !toStdout) || args.jobsOption->count() > 0) {
+      error = "--format applies with --out-dir or OUT '-', --jobs with --out-dir; OUT's "
+              "extension chooses its format";
       return false;
     }
-    if (!ContainerForPath(args.files[1], probe.container, error)) return false;
+    if (toStdout ? !ContainerForExtension(args.formatText.empty() ? "wav" : args.formatText,
+                                          probe.container)
+                 : !ContainerForPath(args.files[1], probe.container, error)) {
+      if (toStdout)
+        error = "--format: '" + args.formatText + "' is not one of " + kOutputExtensions;
+      return false;
+    }
+    settings.container = probe.container;
   }
   if (!CompleteOutputFormat(args.bitsText, 0, 1, probe, error)) return false;
   settings.params = &args.params;
@@ -136,12 +153,11 @@ void RunSingle(const RenderArgs& args, const RenderSettings& settings, std::stri
   OutputFile stateFile;
   if (settings.keepState && !stateFile.Open(args.saveStatePath, error, "the state file"))
     return Fail(error);
-  Container container = Container::kWav;
-  ContainerForPath(outPath, container, error);
-  ProgressMeter progress(!args.quiet && ProgressMeter::StderrIsTerminal(), AudioFileSeconds(inPath),
-                         1);
+  // The input is opened once, by the render: a pipe cannot be read twice.
+  ProgressMeter progress(!args.quiet && ProgressMeter::StderrIsTerminal(), 1);
   RenderResult result;
-  if (!RenderFile(settings, inPath, outPath, container, true, &progress, result, error))
+  const ScopedMessageSink messages([&progress](const std::string& m) { progress.Message(m); });
+  if (!RenderFile(settings, inPath, outPath, settings.container, true, &progress, result, error))
     return Fail(error);
   progress.Finish();
   if (result.nClipped > 0)
@@ -155,17 +171,22 @@ void RunSingle(const RenderArgs& args, const RenderSettings& settings, std::stri
 void RunBatch(const RenderArgs& args, const RenderSettings& settings, const BatchSettings& batch) {
   std::string error;
   OutputFile stateFile;
-  if (!CheckOutputsDistinct(args.files, {args.saveStatePath}, error) ||
-      (settings.keepState && !stateFile.Open(args.saveStatePath, error, "the state file")))
+  if (!CheckOutputsDistinct(args.files, {args.saveStatePath}, error)) return Fail(error);
+  // The state file must not take the place of a rendered file, nor the other way round.
+  for (const std::string& in : args.files)
+    if (!CheckOutputsDistinct({}, {BatchOutputPath(in, batch), args.saveStatePath}, error))
+      return Fail("--save-state '" + args.saveStatePath + "' is the output of '" + in +
+                  "': choose another state file");
+  if (settings.keepState && !stateFile.Open(args.saveStatePath, error, "the state file"))
     return Fail(error);
   const bool show = !args.quiet && ProgressMeter::StderrIsTerminal();
-  double totalSeconds = 0.0;
-  if (show)
-    for (const std::string& in : args.files)
-      totalSeconds += AudioFileSeconds(in);
-  ProgressMeter progress(show, totalSeconds, static_cast<int>(args.files.size()));
+  ProgressMeter progress(show, static_cast<int>(args.files.size()));
   std::vector<uint8_t> state;
-  const int nFailed = RenderBatch(settings, batch, args.files, progress, state);
+  int nFailed = 0;
+  {
+    const ScopedMessageSink messages([&progress](const std::string& m) { progress.Message(m); });
+    nFailed = RenderBatch(settings, batch, args.files, progress, state);
+  }
   progress.Finish();
   if (settings.keepState && !state.empty() &&
       (!stateFile.WriteAll(state.data(), state.size(), error) || !stateFile.Commit(error)))
@@ -179,13 +200,15 @@ void RunBatch(const RenderArgs& args, const RenderSettings& settings, const Batc
 void SetUpRender(CLI::App& app) {
   auto args = std::make_shared<RenderArgs>();
   CLI::App* cmd = app.add_subcommand("render", "Process audio files (mono or stereo)");
-  cmd->add_option("FILES", args->files, "IN OUT, or the inputs with --out-dir")->type_name("");
+  cmd->add_option("FILES", args->files,
+                  "IN OUT ('-': standard input, output), or the inputs with --out-dir")
+      ->type_name("");
   cmd->add_option("--out-dir", args->outDir, "render every input into this folder")
       ->type_name("DIR");
-  args->formatOption =
-      cmd->add_option("--format", args->formatText, "container with --out-dir: wav, flac, aiff")
-          ->type_name("EXT")
-          ->default_str("wav");
+  args->formatOption = cmd->add_option("--format", args->formatText,
+                                       "container with --out-dir or OUT '-': wav, flac, aiff")
+                           ->type_name("EXT")
+                           ->default_str("wav");
   args->jobsOption = cmd->add_option("--jobs", args->jobsText, "files rendered at once")
                          ->type_name("N")
                          ->default_str("cores");

@@ -20,6 +20,8 @@ constexpr int kMaxChannels = 2;
 // frame, small enough that the chunk's buffers stay in the processor's cache from reading
 // through processing to writing.
 constexpr int kIoChunkFrames = 8192;
+// Bypass is a switch: this value and above process.
+constexpr double kBypassOnFrom = 0.5;
 
 // Restores a state file. A size other than the instance's own state is restored all the same
 // (the instance takes what is there), with a warning naming the file.
@@ -34,14 +36,16 @@ bool RestoreState(hostkit::ModuleInstance& host, const std::string& path, bool w
 }
 
 // Warnings about the input that leave the render correct: one line each, naming the file.
-void WarnAboutInput(const AudioFileReader& reader, const std::string& path) {
+// `processing` is false when Bypass passes the input through unchanged.
+void WarnAboutInput(const AudioFileReader& reader, bool processing) {
   if (reader.IsTruncated())
-    PrintMessage("'" + path + "' is truncated (its header declares more audio than it holds); " +
+    PrintMessage(reader.Name() + " is truncated (its header declares more audio than it holds); " +
                  "rendered the " + std::to_string(reader.NFramesRead()) + " frames present");
   if (const long long n = reader.NNonFinite(); n > 0)
-    PrintMessage("'" + path + "' holds " + std::to_string(n) + " non-finite sample" +
-                 (n == 1 ? "" : "s") +
-                 " (NaN or infinity); its channel's output is not finite from the first on");
+    PrintMessage(reader.Name() + " holds " + std::to_string(n) + " non-finite sample" +
+                 (n == 1 ? "" : "s") + " (NaN or infinity); " +
+                 (processing ? "its channel's output is not finite from the first on"
+                             : "passed through as they are (Bypass is 0)"));
 }
 
 } // namespace
@@ -52,11 +56,17 @@ bool RenderFile(const RenderSettings& settings, const std::string& inPath,
   if (!CheckOutputsDistinct({inPath}, {outPath}, error)) return false;
   AudioFileReader reader;
   if (!reader.Open(inPath, error)) return false;
+  if (progress)
+    progress->AddInput(reader.NFrames() == kUnknownFrames
+                           ? ProgressMeter::kUnknownSeconds
+                           : static_cast<double>(reader.NFrames()) / reader.SampleRate());
   const int nChannels = reader.NChannels();
   OutputFormat format;
   format.container = container;
   format.dither = settings.dither;
-  if (!CompleteOutputFormat(settings.bitsText, reader.NFrames(), nChannels, format, error)) {
+  // Only a length the file measures chooses the container; otherwise what is written does.
+  if (!CompleteOutputFormat(settings.bitsText, reader.NFramesMeasured(), nChannels, format,
+                            error)) {
     error = "'" + outPath + "': " + error;
     return false;
   }
@@ -68,7 +78,8 @@ bool RenderFile(const RenderSettings& settings, const std::string& inPath,
   if (!settings.params->ApplyTo(*host, warn, error)) return false;
 
   AudioFileWriter writer;
-  if (!writer.Open(outPath, reader.SampleRate(), nChannels, format, error)) return false;
+  if (!writer.Open(outPath, reader.SampleRate(), nChannels, format, settings.existing, error))
+    return false;
 
   const int blockFrames = settings.blockFrames;
   const int chunkFrames = std::max(1, kIoChunkFrames / blockFrames) * blockFrames;
@@ -101,17 +112,14 @@ bool RenderFile(const RenderSettings& settings, const std::string& inPath,
     if (!writer.Write(interleaved.data(), n, error)) return false;
     if (progress) progress->Advance(static_cast<double>(n) / reader.SampleRate());
   }
+  if (reader.NFramesRead() == 0) {
+    error = reader.Name() + " holds no audio";
+    return false;
+  }
   if (!writer.Commit(error)) return false;
-  WarnAboutInput(reader, inPath);
+  WarnAboutInput(reader, host->GetParamValue(kBypass) >= kBypassOnFrom);
   result.nClipped = writer.NClipped();
   return !settings.keepState || host->GetState(result.state, error);
-}
-
-double AudioFileSeconds(const std::string& path) {
-  AudioFileReader reader;
-  std::string error;
-  if (!reader.Open(path, error)) return 0.0;
-  return static_cast<double>(reader.NFrames()) / reader.SampleRate();
 }
 
 } // namespace velmtool

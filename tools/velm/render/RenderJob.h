@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "OutputFile.h"
 #include "OutputFormat.h"
 #include "ParamOptions.h"
 
@@ -22,7 +23,9 @@ struct RenderSettings {
   int blockFrames = 512;
   std::string bitsText; // "16", "24", "32f" or empty for the container's default
   bool dither = true;
-  bool keepState = false; // hand back the instance's state after rendering
+  bool keepState = false;                 // hand back the instance's state after rendering
+  Existing existing = Existing::kReplace; // what becomes of a file already at the output path
+  Container container = Container::kWav;  // of the single-file form's OUT
 };
 
 struct RenderResult {
@@ -32,14 +35,12 @@ struct RenderResult {
 
 /**
  * Renders `inPath` into `outPath`, whose container `container` is. `warn` lets the parameter
- * options say how they clamped values. `progress` (may be null) counts the audio rendered.
- * False with `error`, one line naming the file, when anything fails; no output is left then.
+ * options say how they clamped values. `progress` (may be null) learns the input's length and
+ * counts the audio rendered. False with `error`, one line naming the file, when anything fails; no
+ * output is left then.
  */
 bool RenderFile(const RenderSettings& settings, const std::string& inPath,
                 const std::string& outPath, Container container, bool warn, ProgressMeter* progress,
                 RenderResult& result, std::string& error);
-
-/** Seconds of audio in the file, or 0 when it cannot be read (the render will say why). */
-double AudioFileSeconds(const std::string& path);
 
 } // namespace velmtool

@@ -59,8 +59,8 @@ private:
 
 } // namespace
 
-HarmonicLevels MeasureHarmonics(const MonoRenderer& render, double sampleRate, double freqHz,
-                                double amplitude, const ToneSettings& settings) {
+HarmonicLevels MeasureHarmonics(const iplug::MonoRenderer& render, double sampleRate, double freqHz,
+                                double amplitude, const iplug::ToneSettings& settings) {
   const double omega = kTwoPi * freqHz / sampleRate;
   // Harmonics below half the rate are fitted; the others cannot appear in the output.
   int nFitted = 1;
@@ -68,7 +68,7 @@ HarmonicLevels MeasureHarmonics(const MonoRenderer& render, double sampleRate, d
     ++nFitted;
   const int nColumns = 1 + 2 * nFitted;
 
-  const auto [settleFrames, totalFrames] = ToneSpanFor(settings, sampleRate, freqHz);
+  const auto [settleFrames, totalFrames] = iplug::ToneSpanFor(settings, sampleRate, freqHz);
 
   LinearFit fit(nColumns);
   std::vector<double> in(settings.blockFrames), out(settings.blockFrames);

@@ -24,7 +24,7 @@ struct HarmonicLevels {
  * (0 < freqHz < sampleRate / 2). The settle and measure times and block size of `settings` apply;
  * its amplitude does not.
  */
-HarmonicLevels MeasureHarmonics(const MonoRenderer& render, double sampleRate, double freqHz,
-                                double amplitude, const ToneSettings& settings = {});
+HarmonicLevels MeasureHarmonics(const iplug::MonoRenderer& render, double sampleRate, double freqHz,
+                                double amplitude, const iplug::ToneSettings& settings = {});
 
 } // namespace velmtool

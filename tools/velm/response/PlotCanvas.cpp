@@ -5,10 +5,6 @@
 #include <cairo-svg.h>
 #include <cairo.h>
 #include <cctype>
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
-#include <unistd.h>
 
 #include "NumberText.h"
 
@@ -29,23 +25,6 @@ std::string Lower(std::string text) {
   std::transform(text.begin(), text.end(), text.begin(),
                  [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
   return text;
-}
-
-bool WriteWhole(const std::string& path, const std::string& bytes, std::string& error) {
-  const std::string temp = path + ".tmp-" + std::to_string(getpid());
-  std::FILE* file = std::fopen(temp.c_str(), "wb");
-  if (!file) {
-    error = "cannot write '" + path + "': " + std::strerror(errno);
-    return false;
-  }
-  const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-  const bool closed = std::fclose(file) == 0;
-  if (!written || !closed || std::rename(temp.c_str(), path.c_str()) != 0) {
-    error = "cannot write '" + path + "': " + std::strerror(errno);
-    std::remove(temp.c_str());
-    return false;
-  }
-  return true;
 }
 
 } // namespace
@@ -108,7 +87,8 @@ PlotCanvas::~PlotCanvas() {
   cairo_surface_destroy(mSurface);
 }
 
-bool PlotCanvas::Save(const std::string& path, std::string& error) {
+bool PlotCanvas::Save(OutputFile& file, std::string& error) {
+  const std::string& path = file.Path();
   cairo_surface_flush(mSurface);
   if (mType == PlotFileType::kPng)
     cairo_surface_write_to_png_stream(mSurface, AppendBytes, &mBytes);
@@ -118,7 +98,7 @@ bool PlotCanvas::Save(const std::string& path, std::string& error) {
     error = "cannot draw '" + path + "': " + cairo_status_to_string(cairo_surface_status(mSurface));
     return false;
   }
-  return WriteWhole(path, mBytes, error);
+  return file.WriteAll(mBytes.data(), mBytes.size(), error) && file.Commit(error);
 }
 
 } // namespace velmtool

@@ -1,9 +1,10 @@
 #pragma once
 // A drawing surface for a plot file: PNG, SVG or PDF by the file's extension (Cairo). The
-// drawing is kept in memory and written out whole under a temporary name, renamed into place only
-// when complete.
+// drawing is kept in memory and written out whole through an output file opened beforehand.
 
 #include <string>
+
+#include "OutputFile.h"
 
 typedef struct _cairo cairo_t;
 typedef struct _cairo_surface cairo_surface_t;
@@ -29,8 +30,8 @@ public:
   int Width() const { return mWidth; }
   int Height() const { return mHeight; }
 
-  /** Finishes the drawing and writes the file. False with `error` naming the path. */
-  bool Save(const std::string& path, std::string& error);
+  /** Finishes the drawing and writes and commits `file`. False with `error` naming the path. */
+  bool Save(OutputFile& file, std::string& error);
 
 private:
   PlotFileType mType;

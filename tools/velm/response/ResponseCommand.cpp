@@ -12,6 +12,7 @@
 
 #include "Commands.h"
 #include "HarmonicPlot.h"
+#include "JsonOutput.h"
 #include "ModuleOption.h"
 #include "NumberText.h"
 #include "ParamOptions.h"
@@ -56,6 +57,7 @@ struct ResponseArgs {
   std::string plotPath;
   std::string sizeText = kDefaultPlotSize;
   bool harmonics = false;
+  bool json = false;
   std::string toneText = kDefaultToneHz;
   std::string levelText = kDefaultLevelDbfs;
   CLI::Option* freqOption = nullptr;
@@ -146,6 +148,12 @@ std::string CurveLabel(const ResponseSession& session, int curve) {
   return swept < 0 ? CommonSettings(session) : DescribeParam(swept, session.Values(curve)[swept]);
 }
 
+// A computed frequency, rounded to what a reader cares about (0.01 Hz), not its last bits.
+std::string FormatHz(double hz) {
+  constexpr double kHundredths = 100.0;
+  return FormatNumber(std::round(hz * kHundredths) / kHundredths);
+}
+
 std::string RateText(double sampleRate) {
   return FormatNumber(sampleRate / 1000.0) + " kHz";
 }
@@ -162,14 +170,37 @@ int ColumnWidth(const ResponseSession& session) {
   return session.SweepOf().paramIdx < 0 ? 10 : 14;
 }
 
-bool SavePlot(PlotCanvas& canvas, const std::string& path, int nCurves, std::string& error) {
-  if (!canvas.Save(path, error)) return false;
-  std::printf("wrote %s (%d %s)\n", path.c_str(), nCurves, nCurves == 1 ? "setting" : "settings");
+// The measurement's conditions as JSON: rate, every parameter's value and, for a sweep, which
+// parameter takes which values (one per curve, in curve order).
+Json SessionJson(const ResponseSession& session) {
+  Json settings = Json::object();
+  for (int i = 0; i < kNumParams; ++i)
+    if (i != session.SweepOf().paramIdx) settings[kParamTable[i].symbol] = session.Values(0)[i];
+  Json document{{"sampleRate", session.SampleRate()}, {"settings", settings}};
+  if (const int swept = session.SweepOf().paramIdx; swept >= 0) {
+    Json values = Json::array();
+    for (int c = 0; c < session.NCurves(); ++c)
+      values.push_back(session.Values(c)[swept]);
+    document["sweep"] = {{"parameter", kParamTable[swept].symbol}, {"values", values}};
+  }
+  return document;
+}
+
+// Not a number (a level too low to measure) is null in JSON.
+Json NumberOrNull(double value) {
+  return std::isfinite(value) ? Json(value) : Json(nullptr);
+}
+
+bool SavePlot(PlotCanvas& canvas, OutputFile& file, int nCurves, bool json, std::string& error) {
+  if (!canvas.Save(file, error)) return false;
+  if (!json)
+    std::printf("wrote %s (%d %s)\n", file.Path().c_str(), nCurves,
+                nCurves == 1 ? "setting" : "settings");
   return true;
 }
 
 bool RunResponse(const ResponseArgs& args, const ResponseRequest& request, ResponseSession& session,
-                 std::string& error) {
+                 OutputFile& plotFile, std::string& error) {
   const double maxChartHz = std::min(kChartMaxHz, request.sampleRate / 2);
   std::vector<double> chartFreqs;
   if (!args.plotPath.empty()) {
@@ -190,20 +221,34 @@ bool RunResponse(const ResponseArgs& args, const ResponseRequest& request, Respo
                   [std::lower_bound(measured.begin(), measured.end(), freq) - measured.begin()];
   };
 
-  if (session.SweepOf().paramIdx < 0)
+  Json document;
+  if (args.json) {
+    document = SessionJson(session);
+    Json rows = Json::array();
+    for (double freq : request.freqs) {
+      Json gains = Json::array();
+      for (int c = 0; c < session.NCurves(); ++c)
+        gains.push_back(NumberOrNull(gainAt(c, freq)));
+      rows.push_back({{"frequencyHz", freq}, {"gainsDb", gains}});
+    }
+    document["response"] = rows;
+  } else if (session.SweepOf().paramIdx < 0)
     std::printf("response at %s Hz: %s\n", FormatNumber(request.sampleRate).c_str(),
                 CommonSettings(session).c_str());
   else
     std::printf("response at %s Hz: %s; %s swept\n", FormatNumber(request.sampleRate).c_str(),
                 CommonSettings(session).c_str(), kParamTable[session.SweepOf().paramIdx].symbol);
-  PrintColumnsHeader(session, "frequency (Hz)", "gain (dB)");
-  for (double freq : request.freqs) {
+  if (!args.json) PrintColumnsHeader(session, "frequency (Hz)", "gain (dB)");
+  for (double freq : args.json ? std::vector<double>{} : request.freqs) {
     std::printf("%14s", FormatNumber(freq).c_str());
     for (int c = 0; c < session.NCurves(); ++c)
       std::printf(" %+*.2f", ColumnWidth(session), gainAt(c, freq));
     std::printf("\n");
   }
-  if (args.plotPath.empty()) return true;
+  if (args.plotPath.empty()) {
+    if (args.json) PrintJson(document);
+    return true;
+  }
 
   ResponseChart chart;
   chart.title = "VELM frequency response";
@@ -220,46 +265,71 @@ bool RunResponse(const ResponseArgs& args, const ResponseRequest& request, Respo
   }
   PlotCanvas canvas(request.plotType, request.width, request.height);
   DrawResponseChart(canvas, chart);
-  return SavePlot(canvas, args.plotPath, session.NCurves(), error);
+  if (!SavePlot(canvas, plotFile, session.NCurves(), args.json, error)) return false;
+  if (args.json) {
+    document["plot"] = plotFile.Path();
+    PrintJson(document);
+  }
+  return true;
 }
 
 bool RunHarmonics(const ResponseArgs& args, const ResponseRequest& request,
-                  ResponseSession& session, std::string& error) {
+                  ResponseSession& session, OutputFile& plotFile, std::string& error) {
   const double amplitude = std::pow(10.0, request.levelDbfs / 20.0);
   std::vector<HarmonicLevels> levels;
   if (!session.MeasureHarmonicLevels(request.toneHz, amplitude, levels, error)) return false;
   const std::string tone =
       FormatNumber(request.toneHz) + " Hz sine at " + FormatNumber(request.levelDbfs) + " dBFS";
-  std::printf("harmonics of a %s, %s Hz: %s%s\n", tone.c_str(),
-              FormatNumber(request.sampleRate).c_str(), CommonSettings(session).c_str(),
-              session.SweepOf().paramIdx < 0
-                  ? ""
-                  : (std::string("; ") + kParamTable[session.SweepOf().paramIdx].symbol + " swept")
-                        .c_str());
-  PrintColumnsHeader(session, "harmonic", "level (dBc)");
+  if (!args.json)
+    std::printf(
+        "harmonics of a %s, %s Hz: %s%s\n", tone.c_str(), FormatNumber(request.sampleRate).c_str(),
+        CommonSettings(session).c_str(),
+        session.SweepOf().paramIdx < 0
+            ? ""
+            : (std::string("; ") + kParamTable[session.SweepOf().paramIdx].symbol + " swept")
+                  .c_str());
+  if (!args.json) PrintColumnsHeader(session, "harmonic", "level (dBc)");
+  Json document = SessionJson(session), rows = Json::array();
   HarmonicChart chart;
   for (int c = 0; c < session.NCurves(); ++c)
     chart.series.push_back({CurveLabel(session, c), {}});
   for (int h = 2; h <= kMaxHarmonic; ++h) {
-    std::printf("%14s", (HarmonicName(h) + " " + FormatNumber(h * request.toneHz) + " Hz").c_str());
+    if (!args.json)
+      std::printf("%14s", (HarmonicName(h) + " " + FormatHz(h * request.toneHz) + " Hz").c_str());
+    Json levelsDbc = Json::array();
     for (int c = 0; c < session.NCurves(); ++c) {
       const double level = levels[c].harmonics[h - 2];
-      const double dbc = level < 0.0 ? NAN : GainToDb(level / levels[c].fundamental);
+      const double dbc = level < 0.0 ? NAN : iplug::GainToDb(level / levels[c].fundamental);
       chart.series[c].levelsDbc.push_back(dbc);
+      levelsDbc.push_back(NumberOrNull(dbc));
+      if (args.json) continue;
       if (std::isnan(dbc))
         std::printf(" %*s", ColumnWidth(session), "-");
       else
         std::printf(" %*.2f", ColumnWidth(session), dbc);
     }
-    std::printf("\n");
+    rows.push_back(
+        {{"harmonic", h}, {"frequencyHz", h * request.toneHz}, {"levelsDbc", levelsDbc}});
+    if (!args.json) std::printf("\n");
   }
-  if (args.plotPath.empty()) return true;
+  document["toneHz"] = request.toneHz;
+  document["levelDbfs"] = request.levelDbfs;
+  document["harmonics"] = rows;
+  if (args.plotPath.empty()) {
+    if (args.json) PrintJson(document);
+    return true;
+  }
   chart.title = "VELM harmonics of a " + tone;
   chart.subtitle = "Level relative to the fundamental at " + RateText(request.sampleRate);
   if (session.SweepOf().paramIdx >= 0) chart.subtitle += " \u00b7 " + CommonSettings(session);
   PlotCanvas canvas(request.plotType, request.width, request.height);
   DrawHarmonicChart(canvas, chart);
-  return SavePlot(canvas, args.plotPath, session.NCurves(), error);
+  if (!SavePlot(canvas, plotFile, session.NCurves(), args.json, error)) return false;
+  if (args.json) {
+    document["plot"] = plotFile.Path();
+    PrintJson(document);
+  }
+  return true;
 }
 
 } // namespace
@@ -284,6 +354,7 @@ void SetUpResponse(CLI::App& app) {
   cmd->add_option("--size", args->sizeText, "plot size, pixels (points for SVG and PDF)")
       ->type_name("WxH")
       ->default_str(args->sizeText);
+  cmd->add_flag("--json", args->json, "print one JSON document instead of the table");
   cmd->add_flag("--harmonics", args->harmonics,
                 "levels of the 2nd to 5th harmonics of a sine instead of the response");
   cmd->add_option("--tone", args->toneText, "frequency of the sine for --harmonics, Hz")
@@ -298,10 +369,15 @@ void SetUpResponse(CLI::App& app) {
     std::string error;
     ResponseRequest request;
     if (!ParseArgs(*args, request, error)) return Fail(error, kExitUsage);
+    WarnAboutSweepRange(request.sweep);
+    // The plot's path is checked before anything is measured.
+    OutputFile plotFile;
+    if (!args->plotPath.empty() && !plotFile.Open(args->plotPath, error, "the plot"))
+      return Fail(error);
     ResponseSession session(args->params, args->modulePath, request.sampleRate, request.sweep);
     if (!session.Prepare(error)) return Fail(error);
-    const bool ok = args->harmonics ? RunHarmonics(*args, request, session, error)
-                                    : RunResponse(*args, request, session, error);
+    const bool ok = args->harmonics ? RunHarmonics(*args, request, session, plotFile, error)
+                                    : RunResponse(*args, request, session, plotFile, error);
     if (!ok) Fail(error);
   });
 }

@@ -17,7 +17,7 @@ struct ResponseSession::Instance {
   std::unique_ptr<hostkit::ModuleInstance> host;
   std::vector<float> in, out;
 
-  MonoRenderer Renderer() {
+  iplug::MonoRenderer Renderer() {
     return [this](const double* x, double* y, int n) {
       in.assign(x, x + n);
       out.resize(n);
@@ -93,7 +93,8 @@ bool ResponseSession::MeasureGains(const std::vector<double>& freqs,
       [&](int curve, int i, std::string& taskError) {
         Instance instance;
         if (!Open(curve, false, instance, taskError)) return false;
-        gainsDb[curve][i] = GainToDb(MeasureToneGain(instance.Renderer(), mSampleRate, freqs[i]));
+        gainsDb[curve][i] =
+            iplug::GainToDb(iplug::MeasureToneGain(instance.Renderer(), mSampleRate, freqs[i]));
         return true;
       },
       error);

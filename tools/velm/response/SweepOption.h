@@ -17,4 +17,7 @@ inline constexpr int kMaxSweepValues = 8;
 /** Reads "amount=0,2.5,5". False with `error` naming the option and the fault. */
 bool ParseSweep(const std::string& text, Sweep& sweep, std::string& error);
 
+/** Says on stderr, one line each, which values lie outside the range and what is used instead. */
+void WarnAboutSweepRange(const Sweep& sweep);
+
 } // namespace velmtool

@@ -1,5 +1,6 @@
-// velm validate [--module PATH]: checks a plug-in module the way a host would find its faults,
-// one line per check and a last line "N passed, N failed". Exits non-zero on any failure.
+// velm validate [--json] [--module PATH]: checks a plug-in module the way a host would find its
+// faults, one line per check and a last line "N passed, N failed" (or one JSON document). Exits
+// non-zero on any failure.
 
 #include <memory>
 #include <string>
@@ -13,10 +14,15 @@ namespace velmtool {
 
 namespace {
 
-void Validate(const std::string& modulePathOption) {
+struct ValidateArgs {
+  std::string modulePath;
+  bool json = false;
+};
+
+void Validate(const ValidateArgs& args) {
   const std::string modulePath =
-      modulePathOption.empty() ? hostkit::DefaultModulePath() : modulePathOption;
-  ValidateReport report;
+      args.modulePath.empty() ? hostkit::DefaultModulePath() : args.modulePath;
+  ValidateReport report(args.json);
   std::string error;
   std::shared_ptr<hostkit::ModuleConnection> connection =
       hostkit::ModuleConnection::Get(modulePath, error);
@@ -39,10 +45,11 @@ void Validate(const std::string& modulePathOption) {
 } // namespace
 
 void SetUpValidate(CLI::App& app) {
-  auto modulePath = std::make_shared<std::string>();
+  auto args = std::make_shared<ValidateArgs>();
   CLI::App* cmd = app.add_subcommand("validate", "Check a plug-in module as a host would");
-  AddModuleOption(*cmd, *modulePath);
-  cmd->callback([modulePath] { Validate(*modulePath); });
+  cmd->add_flag("--json", args->json, "print one JSON document instead of lines");
+  AddModuleOption(*cmd, args->modulePath);
+  cmd->callback([args] { Validate(*args); });
 }
 
 } // namespace velmtool

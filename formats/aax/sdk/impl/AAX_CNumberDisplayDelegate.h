@@ -15,7 +15,8 @@ template <typename T, unsigned Precision = 2, unsigned SpaceAfter = 0>
 class AAX_CNumberDisplayDelegate final : public AAX_IDisplayDelegate<T> {
 public:
   bool ValueToString(T value, std::string& text) const override {
-    text = Format(value) + std::string(SpaceAfter, ' ');
+    text = Format(value);
+    text.append(SpaceAfter, ' ');
     return true;
   }
 

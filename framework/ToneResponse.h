@@ -5,7 +5,7 @@
 
 #include <functional>
 
-namespace velmtool {
+namespace iplug {
 
 /** Processes one mono block: nFrames samples from `in` to `out`. */
 using MonoRenderer = std::function<void(const double* in, double* out, int nFrames)>;
@@ -39,4 +39,4 @@ double MeasureToneGain(const MonoRenderer& render, double sampleRate, double fre
 /** 20 log10(gain). */
 double GainToDb(double gain);
 
-} // namespace velmtool
+} // namespace iplug

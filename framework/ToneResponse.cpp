@@ -5,7 +5,7 @@
 #include <numbers>
 #include <vector>
 
-namespace velmtool {
+namespace iplug {
 
 namespace {
 
@@ -81,4 +81,4 @@ double GainToDb(double gain) {
   return 20.0 * std::log10(gain);
 }
 
-} // namespace velmtool
+} // namespace iplug
