@@ -20,8 +20,8 @@ CTEST = ctest --test-dir $(BUILD) --output-on-failure -j$(JOBS)
 
 FUZZ_SECONDS ?= 60
 
-.PHONY: all deps configure build demo test bench asan tsan fuzz tidy format clean install \
-	uninstall deb
+.PHONY: all deps configure build demo test bench asan tsan fuzz tidy arm64-check format clean \
+	install uninstall deb
 
 all: build
 
@@ -127,8 +127,19 @@ tidy:
 	$(MAKE) configure BUILD=build-tidy CMAKE_FLAGS="$(CLANG) -DCMAKE_EXPORT_COMPILE_COMMANDS=ON -DVELM_FUZZ=OFF"
 	run-clang-tidy -p build-tidy -j$(JOBS) -quiet $(TIDY_SOURCES)
 
+# The audio path cross-compiled for 64-bit Arm (dsp, framework, the LV2 DSP binary) and its tests
+# run under qemu-user: every variant the emulated processor has (scalar and NEON) held to the
+# plain model.
+ARM64_BUILD ?= build-arm64
+ARM64_TARGETS = velm_dsp velm_framework VELM_lv2 velm_dsp_variant_tests
+
+arm64-check: deps
+	cmake -S . -B $(ARM64_BUILD) --toolchain cmake/aarch64-linux-gnu.cmake -DVELM_DSP_ONLY=ON $(LAUNCHER)
+	cmake --build $(ARM64_BUILD) -j$(JOBS) --target $(ARM64_TARGETS)
+	ctest --test-dir $(ARM64_BUILD) --output-on-failure -j$(JOBS)
+
 format:
 	git ls-files '*.cpp' '*.h' | xargs clang-format -i
 
 clean:
-	rm -rf build build-asan build-tsan build-fuzz build-tidy out
+	rm -rf build build-asan build-tsan build-fuzz build-tidy build-arm64 out

@@ -1,7 +1,7 @@
 #pragma once
-// A VELM instance fed through the framework's processing entry (the one every format's render
-// path calls, which also sets the floating-point mode): 512-frame stereo blocks at 48 kHz, a
-// tone on both inputs, Amount 5 and Area 60 % to start with.
+// A VELM instance fed 512-frame stereo blocks at 48 kHz under the processing mode (subnormals
+// flushed, as the framework's processing entry sets it), a tone on both inputs, Amount 5 and
+// Area 60 % to start with.
 
 #include <benchmark/benchmark.h>
 
@@ -9,7 +9,9 @@
 #include <cmath>
 #include <memory>
 #include <numbers>
+#include <vector>
 
+#include "FlushDenormals.h"
 #include "VELM.h"
 
 namespace velmbench {
@@ -52,8 +54,8 @@ public:
 
   // A tone of `amplitude` on both inputs (sine left, cosine right).
   void Fill(double amplitude) {
-    double* inL = mPlug->ChannelBuffer(true, 0);
-    double* inR = mPlug->ChannelBuffer(true, 1);
+    double* inL = mIn[0].data();
+    double* inR = mIn[1].data();
     for (int i = 0; i < kBlockFrames; ++i) {
       inL[i] = amplitude * std::sin(kTwoPi * kToneHz * i / kSampleRate);
       inR[i] = amplitude * std::cos(kTwoPi * kToneHz * i / kSampleRate);
@@ -62,19 +64,24 @@ public:
 
   void FillConstant(double value) {
     for (int ch = 0; ch < 2; ++ch)
-      std::fill_n(mPlug->ChannelBuffer(true, ch), kBlockFrames, value);
+      std::fill(mIn[ch].begin(), mIn[ch].end(), value);
   }
 
   // One full-scale frame on both inputs, then silence.
   void FillImpulse() {
     FillConstant(0.0);
     for (int ch = 0; ch < 2; ++ch)
-      mPlug->ChannelBuffer(true, ch)[0] = 1.0;
+      mIn[ch][0] = 1.0;
   }
 
   void Process() {
-    mPlug->ProcessBuffers(kBlockFrames);
-    benchmark::DoNotOptimize(mPlug->ChannelBuffer(false, 0));
+    double* in[2] = {mIn[0].data(), mIn[1].data()};
+    double* out[2] = {mOut[0].data(), mOut[1].data()};
+    {
+      const dsp::ScopedFlushDenormals flush;
+      mPlug->ProcessBlock(in, out, kBlockFrames);
+    }
+    benchmark::DoNotOptimize(out[0]);
     benchmark::ClobberMemory();
   }
 
@@ -84,6 +91,10 @@ public:
   }
 
 private:
+  std::vector<double> mIn[2] = {std::vector<double>(kBlockFrames),
+                                std::vector<double>(kBlockFrames)};
+  std::vector<double> mOut[2] = {std::vector<double>(kBlockFrames),
+                                 std::vector<double>(kBlockFrames)};
   std::unique_ptr<VELM> mPlug = std::make_unique<VELM>(iplug::InstanceInfo{});
 };
 

@@ -1,5 +1,6 @@
 // Settled and gliding costs of the audio path on each instruction-set variant, forced through
-// the dsp layer's switch (argument 0: SSE2, 1: AVX2 where the processor has it). Time per
+// the dsp layer's switch (argument: dsp::SimdLevel, 0 scalar, 1 SSE2, 2 AVX2, 3 AVX-512, each
+// where the processor has it). Time per
 // stereo frame ("per_stereo_frame").
 
 #include <benchmark/benchmark.h>
@@ -14,8 +15,8 @@ using namespace velmbench;
 // Forces the variant of argument 0; false (and the benchmark skipped) if the processor lacks it.
 bool UseVariant(benchmark::State& state) {
   const auto level = static_cast<dsp::SimdLevel>(state.range(0));
-  if (static_cast<int>(level) > static_cast<int>(dsp::SupportedSimdLevel())) {
-    state.SkipWithError("this processor has no AVX2");
+  if (!dsp::IsSimdLevelSupported(level)) {
+    state.SkipWithError("not on this processor");
     return false;
   }
   dsp::ForceSimdLevel(level);
@@ -27,13 +28,13 @@ void BM_VariantSettled(benchmark::State& state) {
   RunSettled(state);
   dsp::ClearForcedSimdLevel();
 }
-BENCHMARK(BM_VariantSettled)->Arg(0)->Arg(1);
+BENCHMARK(BM_VariantSettled)->DenseRange(0, 3);
 
 void BM_VariantGliding(benchmark::State& state) {
   if (!UseVariant(state)) return;
   RunGliding(state);
   dsp::ClearForcedSimdLevel();
 }
-BENCHMARK(BM_VariantGliding)->Arg(0)->Arg(1);
+BENCHMARK(BM_VariantGliding)->DenseRange(0, 3);
 
 } // namespace

@@ -22,14 +22,38 @@ void StereoEnhancer::Reset() {
   }
 }
 
+namespace {
+
+const EnhancerKernels& KernelsFor(SimdLevel level) {
+  switch (level) {
+#if defined(__x86_64__)
+  case SimdLevel::Avx512:
+    return kAvx512Kernels;
+  case SimdLevel::Avx2:
+    return kAvx2Kernels;
+  case SimdLevel::Sse2:
+    return kSse2Kernels;
+#elif defined(__aarch64__)
+  case SimdLevel::Neon:
+    return kNeonKernels;
+#endif
+  default:
+    return kScalarKernels;
+  }
+}
+
+} // namespace
+
 void StereoEnhancer::ProcessBlock(const StereoEnhancerControls& controls,
                                   StereoEnhancerCarry& carry, const double* const* inputs,
-                                  double* const* outputs, int nFrames) {
+                                  double* const* outputs, int nFrames, int nChannels) {
   if (nFrames < 1) return;
-  if (ActiveSimdLevel() == SimdLevel::Avx2)
-    ProcessStereoAvx2(mState, controls, carry, inputs, outputs, nFrames);
-  else
-    ProcessStereoSse2(mState, controls, carry, inputs, outputs, nFrames);
+  KernelsFor(ActiveSimdLevel())
+      .process(mState, controls, carry, inputs, outputs, nFrames, nChannels == 1 ? 1 : 2);
+}
+
+void TanhArray(SimdLevel level, const double* u, double* out, int n) {
+  KernelsFor(IsSimdLevelSupported(level) ? level : SimdLevel::Scalar).tanhArray(u, out, n);
 }
 
 } // namespace dsp

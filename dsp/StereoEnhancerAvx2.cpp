@@ -1,5 +1,5 @@
-// The two-channel enhancer path with AVX2: four frames per register where the frames are
-// independent. Chosen at run time, only on processors that have AVX2.
+// The enhancer path with AVX2: four frames per register where the frames are independent. Chosen at
+// run time, only on processors that have AVX2.
 //
 // Everything shared with other source files (the standard library, the state and model headers)
 // is included first and keeps the baseline instruction set. The frame loop and the vector
@@ -13,13 +13,13 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <iterator>
+#include <type_traits>
 
 #include "EnhancerModel.h"
 #include "StereoEnhancer.h"
 #include "StereoEnhancerState.h"
-#include "Tanh.h"
-#include "VectorTanhAvx2.h"
 
 #if defined(__clang__)
 #pragma clang attribute push(__attribute__((target("avx2"))), apply_to = function)
@@ -32,16 +32,21 @@
 #include "VectorOpsAvx2.h"
 
 namespace dsp {
+namespace {
 
-void ProcessStereoAvx2(StereoEnhancerState& state, const StereoEnhancerControls& controls,
-                       StereoEnhancerCarry& carry, const double* const* inputs,
-                       double* const* outputs, int nFrames) {
-  RunFrames<Avx2Ops>(state, controls, carry, inputs, outputs, nFrames);
+void Process(StereoEnhancerState& state, const StereoEnhancerControls& controls,
+             StereoEnhancerCarry& carry, const double* const* inputs, double* const* outputs,
+             int nFrames, int nChannels) {
+  RunFrames<Avx2Ops>(state, controls, carry, inputs, outputs, nFrames, nChannels);
 }
 
-void TanhQuadAvx2(const double* u, double* out) {
-  Avx2Ops::Store(out, TanhLanes<Avx2Ops>(Avx2Ops::Load(u)));
+void TanhArray(const double* u, double* out, int n) {
+  TanhArrayOf<Avx2Ops>(u, out, n);
 }
+
+} // namespace
+
+const EnhancerKernels kAvx2Kernels{Process, TanhArray};
 
 } // namespace dsp
 

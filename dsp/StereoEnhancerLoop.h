@@ -1,29 +1,29 @@
 #pragma once
-// The frame loop of the two-channel enhancer path, written once over an Ops type (Sse2Ops,
-// Avx2Ops). Internal linkage throughout: the AVX2 variant's source file compiles all of it for
-// AVX2, and no compiled copy is ever shared with baseline code.
+// The frame loop of the enhancer path, written once over an Ops type (ScalarOps, Sse2Ops,
+// Avx2Ops, Avx512Ops, NeonOps). Internal linkage throughout: each variant's source file compiles
+// all of it for its own instruction set, and no compiled copy is ever shared with baseline code.
 //
 // A block runs in chunks of up to StereoEnhancerScratch::kFrames frames, each in four passes:
 // 1. per frame, serially: the alternating offset, the drive s with its gains, the smoothed p and
 //    q, and the mix, volume and engage values read for that frame;
 // 2. the coefficients of every frame, two frames per register, only where p or q moved;
-// 3. the filter recursion, serially, both channels in one register;
+// 3. the filter recursion, serially: both channels in one register, or the left one alone;
 // 4. the nonlinearity, wet gain, mix, volume and offset, independent from frame to frame: across
 //    frames, Ops::kLanes frames of one channel per register, so the long tanh computations of
 //    many frames overlap.
 // Every pass does the operations of the plain per-frame form in the same order, so the results
-// are the same bit for bit.
-
-#include <emmintrin.h>
+// are the same bit for bit. Passes 1 to 3 use the compiler's two-double vectors, which every
+// target lowers to its own registers (or to pairs of scalars).
 
 #include <algorithm>
 #include <atomic>
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
+#include <type_traits>
 
 #include "StereoEnhancer.h"
-#include "VectorOps.h"
 #include "VectorTanh.h"
 
 namespace dsp {
@@ -36,13 +36,21 @@ constexpr double kDriveGainDb = 24.0;
 constexpr double kTrimDb = -8.0;
 constexpr double kTrimDivisor = 1.3;
 constexpr uint64_t kExponentMask = 0x7FF0000000000000ull;
-constexpr int kChannels = 2;
 constexpr int kChunkFrames = StereoEnhancerScratch::kFrames;
 const double kAllBits = std::bit_cast<double>(~uint64_t{0});
 
-// Two doubles with the compiler's element-wise operators, as a template argument (__m128d carries
-// attributes a template argument would drop).
+// Two doubles with the compiler's element-wise operators, as a template argument (target vector
+// types carry attributes a template argument would drop).
 using DoublePair = double __attribute__((vector_size(16)));
+
+inline DoublePair LoadPair(const double* p) {
+  DoublePair v;
+  std::memcpy(&v, p, sizeof v);
+  return v;
+}
+inline void StorePair(double* p, DoublePair v) {
+  std::memcpy(p, &v, sizeof v);
+}
 
 // True for +-0 and subnormal values: a biased exponent of 0.
 inline bool IsZeroOrSubnormal(double x) {
@@ -103,15 +111,14 @@ inline void CoefficientPass(StereoEnhancerState& st, int n) {
   StereoEnhancerScratch& sc = st.scratch;
   auto& out = sc.coefficients;
   for (int i = 0; i < n; i += 2) {
-    const DoublePair p = _mm_loadu_pd(sc.p + i);
-    const DoublePair q = _mm_loadu_pd(sc.q + i);
-    const CoefficientSet<DoublePair> c = ComputeCoefficients(st.rate, p, q);
-    _mm_storeu_pd(out.a0Inv + i, c.a0Inv);
-    _mm_storeu_pd(out.a1 + i, c.a1);
-    _mm_storeu_pd(out.a2 + i, c.a2);
-    _mm_storeu_pd(out.b0 + i, c.b0);
-    _mm_storeu_pd(out.b1 + i, c.b1);
-    _mm_storeu_pd(out.b2 + i, c.b2);
+    const CoefficientSet<DoublePair> c =
+        ComputeCoefficients(st.rate, LoadPair(sc.p + i), LoadPair(sc.q + i));
+    StorePair(out.a0Inv + i, c.a0Inv);
+    StorePair(out.a1 + i, c.a1);
+    StorePair(out.a2 + i, c.a2);
+    StorePair(out.b0 + i, c.b0);
+    StorePair(out.b1 + i, c.b1);
+    StorePair(out.b2 + i, c.b2);
   }
   const int last = n - 1;
   st.coefficients = {out.a0Inv[last], out.a1[last], out.a2[last],
@@ -120,49 +127,82 @@ inline void CoefficientPass(StereoEnhancerState& st, int n) {
   st.coefficientsQBits = std::bit_cast<uint64_t>(sc.q[last]);
 }
 
-// The coefficients in both lanes of a register.
+// The recursion's value type: both channels in one pair, or the left one alone.
+template <int Channels>
+using RecursionValue = std::conditional_t<Channels == 2, DoublePair, double>;
+
+template <class T>
+inline T SplatValue(double x) {
+  if constexpr (std::is_same_v<T, double>)
+    return x;
+  else
+    return T{x, x};
+}
+
+// The coefficients in every lane of the recursion's value.
+template <class T>
 struct CoefficientLanes {
-  __m128d a0Inv, a1, a2, b0, b1, b2;
+  T a0Inv, a1, a2, b0, b1, b2;
 
   explicit CoefficientLanes(const EnhancerCoefficients& c)
-      : a0Inv(_mm_set1_pd(c.a0Inv)), a1(_mm_set1_pd(c.a1)), a2(_mm_set1_pd(c.a2)),
-        b0(_mm_set1_pd(c.b0)), b1(_mm_set1_pd(c.b1)), b2(_mm_set1_pd(c.b2)) {}
+      : a0Inv(SplatValue<T>(c.a0Inv)), a1(SplatValue<T>(c.a1)), a2(SplatValue<T>(c.a2)),
+        b0(SplatValue<T>(c.b0)), b1(SplatValue<T>(c.b1)), b2(SplatValue<T>(c.b2)) {}
 
   // Frame i's coefficients from pass 2.
   CoefficientLanes(const CoefficientSet<double[kChunkFrames]>& c, int i)
-      : a0Inv(_mm_load1_pd(c.a0Inv + i)), a1(_mm_load1_pd(c.a1 + i)), a2(_mm_load1_pd(c.a2 + i)),
-        b0(_mm_load1_pd(c.b0 + i)), b1(_mm_load1_pd(c.b1 + i)), b2(_mm_load1_pd(c.b2 + i)) {}
+      : CoefficientLanes(
+            EnhancerCoefficients{c.a0Inv[i], c.a1[i], c.a2[i], c.b0[i], c.b1[i], c.b2[i]}) {}
 };
 
-// Pass 3: direct form II, both sums scaled by 1 / a0, as in EnhancerStage; left and right in
-// the two lanes. PerFrame: the coefficients of pass 2, else the ones kept.
-template <bool PerFrame>
-inline void RecursionPass(StereoEnhancerState& st, const double* inL, const double* inR, int n) {
+// Pass 3: direct form II, both sums scaled by 1 / a0, as in EnhancerStage; left and right in the
+// two lanes, or the left alone. PerFrame: the coefficients of pass 2, else the ones kept.
+template <int Channels, bool PerFrame>
+inline void RecursionPass(StereoEnhancerState& st, const double* const* inputs, int start, int n) {
+  using T = RecursionValue<Channels>;
   StereoEnhancerScratch& sc = st.scratch;
-  __m128d v1 = _mm_loadu_pd(st.vPrev1);
-  __m128d v2 = _mm_loadu_pd(st.vPrev2);
-  const CoefficientLanes kept(st.coefficients);
+  const double* inL = inputs[0] + start;
+  const double* inR = inputs[Channels - 1] + start;
+  T v1, v2;
+  if constexpr (Channels == 2) {
+    v1 = LoadPair(st.vPrev1);
+    v2 = LoadPair(st.vPrev2);
+  } else {
+    v1 = st.vPrev1[0];
+    v2 = st.vPrev2[0];
+  }
+  const CoefficientLanes<T> kept(st.coefficients);
   for (int i = 0; i < n; ++i) {
-    const CoefficientLanes k = PerFrame ? CoefficientLanes(sc.coefficients, i) : kept;
-    const __m128d in = _mm_mul_pd(_mm_set1_pd(sc.driveGain[i]), _mm_setr_pd(inL[i], inR[i]));
-    const __m128d v =
-        _mm_sub_pd(in, _mm_mul_pd(_mm_add_pd(_mm_mul_pd(k.a1, v1), _mm_mul_pd(k.a2, v2)), k.a0Inv));
-    const __m128d y = _mm_mul_pd(
-        _mm_add_pd(_mm_add_pd(_mm_mul_pd(k.b0, v), _mm_mul_pd(k.b1, v1)), _mm_mul_pd(k.b2, v2)),
-        k.a0Inv);
+    const CoefficientLanes<T> k = PerFrame ? CoefficientLanes<T>(sc.coefficients, i) : kept;
+    T x;
+    if constexpr (Channels == 2)
+      x = T{inL[i], inR[i]};
+    else
+      x = inL[i];
+    const T in = SplatValue<T>(sc.driveGain[i]) * x;
+    const T v = in - (k.a1 * v1 + k.a2 * v2) * k.a0Inv;
+    const T y = (k.b0 * v + k.b1 * v1 + k.b2 * v2) * k.a0Inv;
     v2 = v1;
     v1 = v;
-    _mm_storel_pd(sc.y[0] + i, y);
-    _mm_storeh_pd(sc.y[1] + i, y);
+    if constexpr (Channels == 2) {
+      sc.y[0][i] = y[0];
+      sc.y[1][i] = y[1];
+    } else {
+      sc.y[0][i] = y;
+    }
   }
-  _mm_storeu_pd(st.vPrev1, v1);
-  _mm_storeu_pd(st.vPrev2, v2);
+  if constexpr (Channels == 2) {
+    StorePair(st.vPrev1, v1);
+    StorePair(st.vPrev2, v2);
+  } else {
+    st.vPrev1[0] = v1;
+    st.vPrev2[0] = v2;
+  }
 }
 
 // Pass 4 for Ops::kLanes frames from frame i of one channel: x and out hold those frames.
 template <class Ops>
-inline void OutputLanes(const StereoEnhancerScratch& sc, const double* y, int i, const double* x,
-                        double* out) {
+[[gnu::always_inline]] inline void OutputLanes(const StereoEnhancerScratch& sc, const double* y,
+                                               int i, const double* x, double* out) {
   using V = typename Ops::V;
   const V sign = Ops::Splat(vector_tanh::kSignBit);
   const V weight = Ops::Splat(enhancer::kNonlinearWeight);
@@ -194,6 +234,7 @@ inline void OutputPass(const StereoEnhancerScratch& sc, const double* y, const d
   int i = 0;
   for (; i + kLanes <= n; i += kLanes)
     OutputLanes<Ops>(sc, y, i, x + i, out + i);
+  if constexpr (kLanes == 1) return;
   if (i == n) return;
   double xTail[kLanes] = {};
   double outTail[kLanes];
@@ -202,23 +243,39 @@ inline void OutputPass(const StereoEnhancerScratch& sc, const double* y, const d
   std::copy(outTail, outTail + (n - i), out + i);
 }
 
-template <class Ops>
-inline void RunFrames(StereoEnhancerState& st, const StereoEnhancerControls& controls,
+template <class Ops, int Channels>
+inline void RunChunks(StereoEnhancerState& st, const StereoEnhancerControls& controls,
                       StereoEnhancerCarry& carry, const double* const* inputs,
                       double* const* outputs, int nFrames) {
   for (int start = 0; start < nFrames; start += kChunkFrames) {
     const int n = std::min(kChunkFrames, nFrames - start);
-    const double* inL = inputs[0] + start;
-    const double* inR = inputs[1] + start;
     if (ControlPass(st, controls, carry, n)) {
       CoefficientPass(st, n);
-      RecursionPass<true>(st, inL, inR, n);
+      RecursionPass<Channels, true>(st, inputs, start, n);
     } else {
-      RecursionPass<false>(st, inL, inR, n);
+      RecursionPass<Channels, false>(st, inputs, start, n);
     }
-    for (int ch = 0; ch < kChannels; ++ch)
+    for (int ch = 0; ch < Channels; ++ch)
       OutputPass<Ops>(st.scratch, st.scratch.y[ch], inputs[ch] + start, outputs[ch] + start, n);
   }
+}
+
+/** The frame loop for one or two channels (see StereoEnhancer::ProcessBlock). */
+template <class Ops>
+inline void RunFrames(StereoEnhancerState& st, const StereoEnhancerControls& controls,
+                      StereoEnhancerCarry& carry, const double* const* inputs,
+                      double* const* outputs, int nFrames, int nChannels) {
+  if (nChannels == 1)
+    RunChunks<Ops, 1>(st, controls, carry, inputs, outputs, nFrames);
+  else
+    RunChunks<Ops, 2>(st, controls, carry, inputs, outputs, nFrames);
+}
+
+/** tanh of u[0 .. n - 1] into out, Ops::kLanes at a time; n a multiple of Ops::kLanes. */
+template <class Ops>
+inline void TanhArrayOf(const double* u, double* out, int n) {
+  for (int i = 0; i + Ops::kLanes <= n; i += Ops::kLanes)
+    Ops::Store(out + i, TanhLanes<Ops>(Ops::Load(u + i)));
 }
 
 } // namespace

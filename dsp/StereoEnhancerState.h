@@ -52,13 +52,25 @@ struct StereoEnhancerState {
 struct StereoEnhancerControls;
 struct StereoEnhancerCarry;
 
-/** The two variants of the frame loop; each runs the same arithmetic. */
-void ProcessStereoSse2(StereoEnhancerState& state, const StereoEnhancerControls& controls,
-                       StereoEnhancerCarry& carry, const double* const* inputs,
-                       double* const* outputs, int nFrames);
-/** Only on processors with AVX2. */
-void ProcessStereoAvx2(StereoEnhancerState& state, const StereoEnhancerControls& controls,
-                       StereoEnhancerCarry& carry, const double* const* inputs,
-                       double* const* outputs, int nFrames);
+/**
+ * One instruction-set variant of the frame loop (see StereoEnhancerLoop.h); each runs the same
+ * arithmetic. Defined only in builds for the matching processor family.
+ */
+struct EnhancerKernels {
+  void (*process)(StereoEnhancerState& state, const StereoEnhancerControls& controls,
+                  StereoEnhancerCarry& carry, const double* const* inputs, double* const* outputs,
+                  int nFrames, int nChannels);
+  // tanh of u[0 .. n - 1] into out, the loop's own tanh; n a multiple of the register width.
+  void (*tanhArray)(const double* u, double* out, int n);
+};
+
+extern const EnhancerKernels kScalarKernels;
+#if defined(__x86_64__)
+extern const EnhancerKernels kSse2Kernels;
+extern const EnhancerKernels kAvx2Kernels;   // only on processors with AVX2
+extern const EnhancerKernels kAvx512Kernels; // only on processors with AVX-512F
+#elif defined(__aarch64__)
+extern const EnhancerKernels kNeonKernels;
+#endif
 
 } // namespace dsp

@@ -1,7 +1,8 @@
 #pragma once
 // The vector operations the enhancer path's per-frame work is written with, for SSE2 (the x86-64
-// baseline, two doubles per register). Avx2Ops (VectorOpsAvx2.h) has the same members for four.
-// Internal linkage: each source file keeps its own copy, compiled for its own instruction set.
+// baseline, two doubles per register). The other Ops types (VectorOpsAvx2.h, VectorOpsAvx512.h,
+// VectorOpsNeon.h, VectorOpsScalar.h) have the same members for their registers. Internal
+// linkage: each source file keeps its own copy, compiled for its own instruction set.
 
 #include <emmintrin.h>
 
@@ -11,7 +12,6 @@ namespace {
 struct Sse2Ops {
   using V = __m128d;
   static constexpr int kLanes = 2;
-  static constexpr int kEveryLane = (1 << kLanes) - 1; // LaneMask with every lane set
 
   static V Load(const double* p) { return _mm_loadu_pd(p); }
   static void Store(double* p, V v) { _mm_storeu_pd(p, v); }
@@ -27,11 +27,7 @@ struct Sse2Ops {
   static V AndNot(V a, V b) { return _mm_andnot_pd(a, b); }
   static V Or(V a, V b) { return _mm_or_pd(a, b); }
   static V Xor(V a, V b) { return _mm_xor_pd(a, b); }
-  // All bits set in the lanes where a < b.
-  static V Less(V a, V b) { return _mm_cmplt_pd(a, b); }
-  // Bit n set where lane n's sign bit is set (of a mask: where the mask is set).
-  static int LaneMask(V v) { return _mm_movemask_pd(v); }
-  // Per lane: a where the mask's bits are set, b where they are clear.
+  // Per lane: a where the mask's bits are set, b where they are clear (masks are all or nothing).
   static V Select(V mask, V a, V b) {
     return _mm_or_pd(_mm_and_pd(mask, a), _mm_andnot_pd(mask, b));
   }

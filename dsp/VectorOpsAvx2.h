@@ -10,7 +10,6 @@ namespace {
 struct Avx2Ops {
   using V = __m256d;
   static constexpr int kLanes = 4;
-  static constexpr int kEveryLane = (1 << kLanes) - 1; // LaneMask with every lane set
 
   static V Load(const double* p) { return _mm256_loadu_pd(p); }
   static void Store(double* p, V v) { _mm256_storeu_pd(p, v); }
@@ -24,8 +23,6 @@ struct Avx2Ops {
   static V AndNot(V a, V b) { return _mm256_andnot_pd(a, b); }
   static V Or(V a, V b) { return _mm256_or_pd(a, b); }
   static V Xor(V a, V b) { return _mm256_xor_pd(a, b); }
-  static V Less(V a, V b) { return _mm256_cmp_pd(a, b, _CMP_LT_OQ); }
-  static int LaneMask(V v) { return _mm256_movemask_pd(v); }
   static V Select(V mask, V a, V b) { return _mm256_blendv_pd(b, a, mask); }
   static V ShiftAdd(V v, int bits, long long addend) {
     return _mm256_castsi256_pd(_mm256_add_epi64(_mm256_slli_epi64(_mm256_castpd_si256(v), bits),

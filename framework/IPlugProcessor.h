@@ -29,9 +29,10 @@ class IPlugProcessor {
 public:
   static constexpr double kDefaultSampleRate = 48000.0; // Hz, until the host's rate is known
   static constexpr int kDefaultBlockSize = 512;         // frames, until a longer block arrives
-  /** Frames preallocated per channel, so a longer host block never allocates on the audio
-   * thread. The render path feeds blocks longer than this in slices of this many frames. */
-  static constexpr int kMaxBufferFrames = 8192;
+  /** Frames preallocated per channel, so a host block never allocates on the audio thread. The
+   * render path feeds longer blocks in slices of this many frames: the four channel buffers
+   * (8 KiB) stay in the first-level cache, and an instance stays small. */
+  static constexpr int kMaxBufferFrames = 256;
   static constexpr int kNumChannelRecords = 2; // two inputs and two outputs
 
   explicit IPlugProcessor(const Config& config);

@@ -74,7 +74,9 @@ void VELM::ProcessBlock(double** inputs, double** outputs, int nFrames) {
   const dsp::StereoEnhancerControls controls{mAmountTarget, mAreaControl, mMixControl, mVolumeGain,
                                              mEngaged};
   dsp::StereoEnhancerCarry carry{mAmountCurrent, mSmoothPole, mSmoothGain, mAlternatingOffset};
-  mStages.ProcessBlock(controls, carry, inputs, outputs, nFrames);
+  // A mono layout (the right output not connected) runs the left channel alone.
+  const int nChannels = IsChannelConnected(false, 1) ? 2 : 1;
+  mStages.ProcessBlock(controls, carry, inputs, outputs, nFrames, nChannels);
   mAmountCurrent = carry.amountCurrent;
   mAlternatingOffset = carry.alternatingOffset;
 }

@@ -48,6 +48,49 @@ def time_in(medians, name, unit):
     return None
 
 
+# The instruction-set variants by their dsp::SimdLevel number.
+VARIANTS = ["scalar", "SSE2", "AVX2", "AVX-512"]
+WORKLOADS = ["tone", "pink", "music"]
+WORKLOAD_BLOCKS = [32, 64, 1024]
+
+
+def ratio(a, b):
+    return a / b if a is not None and b else None
+
+
+def workload_rows(build, repetitions):
+    """The workloads of record and their ratios to the settled tone at the same block size."""
+    rows = {}
+    per = "per_stereo_frame"
+    work = run_benchmark(f"{build}/bin/velm_workload_bench", repetitions)
+    for block in WORKLOAD_BLOCKS:
+        figures = {}
+        for automated in (0, 1):
+            for index, signal in enumerate(WORKLOADS):
+                figures[signal, automated] = counter_ns(
+                    work, f"BM_Workload/signal:{index}/block:{block}/automated:{automated}", per)
+        tone = figures["tone", 0]
+        rows[f"tone, {block}-frame blocks (ns/frame)"] = tone
+        for signal in WORKLOADS[1:]:
+            rows[f"{signal} / tone, {block}-frame blocks (x)"] = ratio(figures[signal, 0], tone)
+        for signal in WORKLOADS:
+            rows[f"{signal} automated / tone, {block}-frame blocks (x)"] = ratio(
+                figures[signal, 1], tone)
+    for block in (64, 1024):
+        mono = counter_ns(work, f"BM_WorkloadMono/signal:1/block:{block}/automated:0", per)
+        stereo = counter_ns(work, f"BM_Workload/signal:1/block:{block}/automated:0", per)
+        rows[f"mono / stereo, pink, {block}-frame blocks (x)"] = ratio(mono, stereo)
+
+    instances = run_benchmark(f"{build}/bin/velm_instance_bench", repetitions)
+    entry = instances.get("BM_InstanceMemory")
+    rows["memory per instance (KiB)"] = (
+        entry["bytes_per_instance"] / 1024 if entry and "bytes_per_instance" in entry else None)
+    one = counter_ns(instances, "BM_Instances/1", per)
+    many = counter_ns(instances, "BM_Instances/256", per)
+    rows["256 instances / 1 instance, per frame (x)"] = ratio(many, one)
+    return rows
+
+
 def child_cpu_seconds(command):
     before = resource.getrusage(resource.RUSAGE_CHILDREN)
     subprocess.run(command, check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
@@ -67,10 +110,14 @@ def measure(build, work, repetitions, tag, input_wav, baseline):
     rows["decay after impulse (ns/frame)"] = counter_ns(core, "BM_WorstDecayAfterImpulse", per)
 
     simd = run_benchmark(f"{build}/bin/velm_simd_bench", repetitions)
-    rows["settled, SSE2 forced (ns/frame)"] = counter_ns(simd, "BM_VariantSettled/0", per)
-    rows["settled, AVX2 (ns/frame)"] = counter_ns(simd, "BM_VariantSettled/1", per)
-    rows["gliding, SSE2 forced (ns/frame)"] = counter_ns(simd, "BM_VariantGliding/0", per)
-    rows["gliding, AVX2 (ns/frame)"] = counter_ns(simd, "BM_VariantGliding/1", per)
+    for level, name in enumerate(VARIANTS):
+        rows[f"settled, {name} forced (ns/frame)"] = counter_ns(
+            simd, f"BM_VariantSettled/{level}", per)
+    for level, name in enumerate(VARIANTS):
+        rows[f"gliding, {name} forced (ns/frame)"] = counter_ns(
+            simd, f"BM_VariantGliding/{level}", per)
+
+    rows.update(workload_rows(build, repetitions))
 
     host = run_benchmark(f"{build}/bin/velm_aax_bench", repetitions)
     through = counter_ns(host, "BM_RenderThroughModule", "per_frame")
@@ -129,8 +176,9 @@ def main():
     print(f"{'median of ' + str(repetitions) + ' runs':<{width}}{header}")
     for n in names:
         values = [r.get(n) for r in results]
+        digits = 2 if n.endswith("(x)") else 1
         line = f"{n:<{width}}" + "".join(
-            f"{v:>14.1f}" if v is not None else f"{'-':>14}" for v in values)
+            f"{v:>14.{digits}f}" if v is not None else f"{'-':>14}" for v in values)
         if len(values) > 1 and None not in values and values[1]:
             line += f"{values[0] / values[1]:>14.2f}"
         print(line)

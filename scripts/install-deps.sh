@@ -28,6 +28,7 @@ test=(
   liblilv-dev lilv-utils lv2file sordi jalv jackd2 ardour libsuil-0-0
   juce-modules-source juce-modules-source-data libfreetype-dev libjpeg-dev zam-plugins
   qtractor
+  g++-aarch64-linux-gnu qemu-user
 )
 package=(dpkg-dev lintian)
 bench=(python3 calf-plugins)

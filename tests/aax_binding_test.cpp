@@ -5,8 +5,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "AAX_CEffectGUI_IPLUG.h"
@@ -173,11 +175,23 @@ TEST_F(HostBinding, LongerBlockResetsBeforeItIsProcessed) {
   Render(in, out, 513);
   Render(in, out, 513);
   Render(in, out, 100);
-  Render(in, out, 20000); // past the channel buffers: slices
-  EXPECT_THAT(log.Lines(),
-              ElementsAre("ProcessBlock 512", "OnReset 44100", "ProcessBlock 513",
-                          "ProcessBlock 513", "ProcessBlock 100", "OnReset 44100",
-                          "ProcessBlock 8192", "ProcessBlock 8192", "ProcessBlock 3616"));
+  Render(in, out, 20000);
+  // Blocks reach the processor in slices of the channel buffers' length.
+  std::vector<std::string> expected;
+  const auto slices = [&](int nFrames) {
+    for (int start = 0; start < nFrames; start += iplug::IPlugProcessor::kMaxBufferFrames)
+      expected.push_back(
+          "ProcessBlock " +
+          std::to_string(std::min(iplug::IPlugProcessor::kMaxBufferFrames, nFrames - start)));
+  };
+  slices(512);
+  expected.push_back("OnReset 44100");
+  slices(513);
+  slices(513);
+  slices(100);
+  expected.push_back("OnReset 44100");
+  slices(20000);
+  EXPECT_THAT(log.Lines(), ElementsAreArray(expected));
   EXPECT_EQ(plug->GetBlockSize(), 20000);
 }
 

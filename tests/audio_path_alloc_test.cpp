@@ -54,11 +54,13 @@ TEST(AudioPathAllocations, LongerBlockResetAndChannelBuffersAllocateNothing) {
   // What the host binding does when a block longer than any before arrives.
   plug.SetBlockSize(longer);
   plug.OnReset();
+  // The channel buffers hold one slice; longer blocks pass through them slice by slice.
+  const int slice = iplug::IPlugProcessor::kMaxBufferFrames;
   double* buffer = plug.ChannelBuffer(true, 0);
-  for (int i = 0; i < longer; ++i)
+  for (int i = 0; i < slice; ++i)
     buffer[i] = std::sin(0.01 * i);
-  plug.ProcessBuffers(longer);
-  plug.PassThroughBuffers(longer);
+  plug.ProcessBuffers(slice);
+  plug.PassThroughBuffers(slice);
   EXPECT_EQ(hostkit::StopCountingAllocations(), 0);
 }
 
