@@ -227,10 +227,6 @@ int X11View::GetXErrorCount() const {
   return mImpl->trap.Count();
 }
 
-int X11View::GetConnectionFd() const {
-  return IsConnectionLost() || !mImpl->display ? -1 : ConnectionNumber(mImpl->display);
-}
-
 bool X11View::Impl::RunDueTimers() {
   const double nowMs = MonotonicMs();
   bool fired = false;

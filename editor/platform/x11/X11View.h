@@ -67,9 +67,6 @@ public:
   int GetConnectionFd() const;
   /** X protocol errors on the view's connection so far (each one is ignored). */
   int GetXErrorCount() const;
-  /** The descriptor of the view's X connection (-1 once it is lost), for a host's run loop
-   * that calls Pump when it becomes readable. */
-  int GetConnectionFd() const;
 
   void HidePointerAndPin() override;
   void ShowPointer() override;
