@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 #include <new>
+#include <type_traits>
 
 #include "PlugIdentity.h"
 #include "PlugSeam.h"
@@ -43,6 +44,29 @@ const char* CategoryOf(const ClassEntry& entry) {
   return entry.controller ? kControllerCategory : kVstAudioEffectClass;
 }
 
+/** Fills any of the three class-info structs: `copyName` writes the name as the struct's
+ * characters; `copyMore` (null for the plain struct) writes the sub-categories, vendor and versions
+ * that the second and unicode structs add. */
+template <class Info, class CopyName>
+tresult FillClassInfo(int32 index, Info* info, CopyName copyName, CopyName copyMore) {
+  const ClassEntry entry = EntryAt(index);
+  if (!entry.variant || !info) return kInvalidArgument;
+  *info = Info{};
+  ToTUID(entry.controller ? entry.variant->vst3Controller : entry.variant->vst3Component,
+         info->cid);
+  info->cardinality = PClassInfo::kManyInstances;
+  CopyToChars(CategoryOf(entry), info->category, PClassInfo::kCategorySize);
+  copyName(entry.variant->name, info->name, PClassInfo::kNameSize);
+  if constexpr (!std::is_same_v<Info, PClassInfo>) {
+    CopyToChars(entry.controller ? "" : plugid::kVST3SubCategories, info->subCategories,
+                PClassInfo2::kSubCategoriesSize);
+    copyMore(plugid::kMaker, info->vendor, PClassInfo2::kVendorSize);
+    copyMore(plugid::kVersion, info->version, PClassInfo2::kVersionSize);
+    copyMore(kSDKVersion, info->sdkVersion, PClassInfo2::kVersionSize);
+  }
+  return kResultOk;
+}
+
 class Factory final : public RefCounted<IPluginFactory3> {
 public:
   tresult PLUGIN_API queryInterface(const TUID iid, void** obj) override {
@@ -69,49 +93,15 @@ public:
   int32 PLUGIN_API countClasses() override { return plugid::kNumVariants * kClassesPerVariant; }
 
   tresult PLUGIN_API getClassInfo(int32 index, PClassInfo* info) override {
-    const ClassEntry entry = EntryAt(index);
-    if (!entry.variant || !info) return kInvalidArgument;
-    *info = PClassInfo{};
-    ToTUID(entry.controller ? entry.variant->vst3Controller : entry.variant->vst3Component,
-           info->cid);
-    info->cardinality = PClassInfo::kManyInstances;
-    CopyToChars(CategoryOf(entry), info->category, PClassInfo::kCategorySize);
-    CopyToChars(entry.variant->name, info->name, PClassInfo::kNameSize);
-    return kResultOk;
+    return FillClassInfo(index, info, CopyToChars, CopyToChars);
   }
 
   tresult PLUGIN_API getClassInfo2(int32 index, PClassInfo2* info) override {
-    const ClassEntry entry = EntryAt(index);
-    if (!entry.variant || !info) return kInvalidArgument;
-    *info = PClassInfo2{};
-    ToTUID(entry.controller ? entry.variant->vst3Controller : entry.variant->vst3Component,
-           info->cid);
-    info->cardinality = PClassInfo::kManyInstances;
-    CopyToChars(CategoryOf(entry), info->category, PClassInfo::kCategorySize);
-    CopyToChars(entry.variant->name, info->name, PClassInfo::kNameSize);
-    CopyToChars(entry.controller ? "" : plugid::kVST3SubCategories, info->subCategories,
-                PClassInfo2::kSubCategoriesSize);
-    CopyToChars(plugid::kMaker, info->vendor, PClassInfo2::kVendorSize);
-    CopyToChars(plugid::kVersion, info->version, PClassInfo2::kVersionSize);
-    CopyToChars(kSDKVersion, info->sdkVersion, PClassInfo2::kVersionSize);
-    return kResultOk;
+    return FillClassInfo(index, info, CopyToChars, CopyToChars);
   }
 
   tresult PLUGIN_API getClassInfoUnicode(int32 index, PClassInfoW* info) override {
-    const ClassEntry entry = EntryAt(index);
-    if (!entry.variant || !info) return kInvalidArgument;
-    *info = PClassInfoW{};
-    ToTUID(entry.controller ? entry.variant->vst3Controller : entry.variant->vst3Component,
-           info->cid);
-    info->cardinality = PClassInfo::kManyInstances;
-    CopyToChars(CategoryOf(entry), info->category, PClassInfo::kCategorySize);
-    CopyToUTF16(entry.variant->name, info->name, PClassInfo::kNameSize);
-    CopyToChars(entry.controller ? "" : plugid::kVST3SubCategories, info->subCategories,
-                PClassInfo2::kSubCategoriesSize);
-    CopyToUTF16(plugid::kMaker, info->vendor, PClassInfo2::kVendorSize);
-    CopyToUTF16(plugid::kVersion, info->version, PClassInfo2::kVersionSize);
-    CopyToUTF16(kSDKVersion, info->sdkVersion, PClassInfo2::kVersionSize);
-    return kResultOk;
+    return FillClassInfo(index, info, CopyToUTF16, CopyToUTF16);
   }
 
   tresult PLUGIN_API setHostContext(FUnknown*) override { return kResultOk; }
