@@ -3,6 +3,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -26,10 +28,18 @@ TEST(VelmDescribe, DescribeTellsWhatAHostLearns) {
 
   const ProcessResult json = Velm({"describe", "--json"});
   ASSERT_EQ(json.exitCode, 0) << json.err;
-  EXPECT_THAT(json.out, StartsWith("{\"module\": "));
+  const nlohmann::json doc = nlohmann::json::parse(json.out);
+  EXPECT_TRUE(doc.at("module").is_string());
+  EXPECT_EQ(doc.at("manufacturer"), "Orvalen");
   EXPECT_THAT(json.out, HasSubstr("\"id\": \"" VELM_BUNDLE_ID "\""));
-  EXPECT_THAT(json.out, HasSubstr("{\"identifier\": \"5\", \"name\": \"Bypass\", \"kind\": "
-                                  "\"int\", \"default\": 1"));
+  const auto& params = doc.at("parameters");
+  const auto bypass = std::find_if(params.begin(), params.end(), [](const nlohmann::json& p) {
+    return p.at("identifier") == "5";
+  });
+  ASSERT_NE(bypass, params.end());
+  EXPECT_EQ(bypass->at("name"), "Bypass");
+  EXPECT_EQ(bypass->at("kind"), "int");
+  EXPECT_EQ(bypass->at("default"), 1.0);
 
   const ProcessResult missing = Velm({"describe", "--module", "/nonexistent"});
   EXPECT_EQ(missing.exitCode, 1);
