@@ -26,6 +26,10 @@ if(CMAKE_CROSSCOMPILING AND EXISTS /usr/include/lv2)
   target_include_directories(PkgConfig::LV2 INTERFACE ${lv2_include})
 endif()
 
+# The skin is the editor's: a format folder's request to copy it into its bundle does nothing here.
+function(velm_copy_resources)
+endfunction()
+
 enable_testing()
 add_subdirectory(dsp)
 add_subdirectory(framework)
