@@ -74,7 +74,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::vector<std::string> lines = Lines(data, size);
   const std::string flags = lines[0];
   velmtool::BatchSettings batch;
-  batch.container = kContainers[flags.empty() ? 0 : flags[0] % 3];
+  batch.container = kContainers[flags.empty() ? 0 : static_cast<unsigned char>(flags[0]) % 3];
   batch.force = flags.size() > 1 && flags[1] % 2;
   batch.outDir = OutDir(lines.size() > 1 ? lines[1] : "");
   std::vector<std::string> inputs;
