@@ -12,6 +12,8 @@ targets=(state_chunk_fuzz audio_file_fuzz command_line_fuzz image_file_fuzz dsp_
 
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
+# Fontconfig's process-lifetime caches (reached through Cairo's text) are not leaks.
+export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$root/tests/lsan.supp:print_suppressions=0}
 status=0
 for t in "${targets[@]}"; do
   if [ ! -x "$build/bin/$t" ]; then
