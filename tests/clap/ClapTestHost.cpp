@@ -42,7 +42,9 @@ void AudioThread::Run(const std::function<void()>& task) {
 // --- ClapLibrary ---
 
 ClapLibrary::ClapLibrary(const std::string& path) {
-  mHandle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+  // The file stays mapped after dlclose, as hosts keep plug-in libraries: what its statics still
+  // hold at exit stays reachable, and a real leak is reported with the module's names.
+  mHandle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
   if (!mHandle) {
     mError = dlerror();
     return;
@@ -313,7 +315,7 @@ bool ClapInstance::LoadState(const std::vector<uint8_t>& bytes, uint64_t bytesPe
       &source, [](const clap_istream* s, void* data, uint64_t size) -> int64_t {
         auto* self = static_cast<Source*>(s->ctx);
         const uint64_t n = std::min({size, self->step, uint64_t(self->bytes.size() - self->pos)});
-        std::memcpy(data, self->bytes.data() + self->pos, n);
+        if (n) std::memcpy(data, self->bytes.data() + self->pos, n); // an empty state has no data
         self->pos += n;
         return static_cast<int64_t>(n);
       }};
