@@ -293,6 +293,17 @@ struct InlineImage {
 struct InlineInterface {
   InlineImage* (*render)(LV2_Handle, uint32_t maxWidth, uint32_t maxHeight);
 };
+
+/** Calls the plug-in's render function. Its types are the host's own declarations of the
+ * extension, as every host writes them, not the plug-in's: C-compatible, but distinct C++ types
+ * to the sanitizer's function-type check. */
+#if defined(__clang__)
+__attribute__((no_sanitize("function")))
+#endif
+const InlineImage*
+CallRender(const InlineInterface* display, LV2_Handle handle, uint32_t width, uint32_t maxHeight) {
+  return display->render(handle, width, maxHeight);
+}
 struct QueueDraw {
   void* handle;
   void (*queue_draw)(void*);
@@ -331,10 +342,10 @@ TEST_F(Lv2Binary, TheInlineDisplayShowsTheResponseOfTheCurrentSettings) {
   // picture, copied.
   auto renderAfter = [&](int expectedDraws) {
     Picture picture;
-    display->render(instance->handle, kWidth, kMaxHeight);
+    CallRender(display, instance->handle, kWidth, kMaxHeight);
     for (int i = 0; i < 3000 && draws < expectedDraws; ++i)
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    const InlineImage* image = display->render(instance->handle, kWidth, kMaxHeight);
+    const InlineImage* image = CallRender(display, instance->handle, kWidth, kMaxHeight);
     if (!image) return picture;
     picture.width = image->width;
     picture.height = image->height;
