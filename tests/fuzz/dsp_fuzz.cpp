@@ -9,6 +9,7 @@
 #include <iterator>
 #include <vector>
 
+#include "FuzzBytes.h"
 #include "IPlugProcessor.h"
 #include "VELM.h"
 
@@ -19,26 +20,7 @@ constexpr double kRates[] = {8000, 22050, 44100, 48000, 88200, 96000, 192000, 38
 constexpr int kMaxBlockFrames = 9000; // several internal slices
 constexpr int kChannels = 2;
 
-// Reads the fuzz input front to back; zeros once it runs out.
-class Bytes {
-public:
-  Bytes(const uint8_t* data, size_t size) : mData(data), mSize(size) {}
-  bool Empty() const { return mPos >= mSize; }
-  uint8_t Byte() { return mPos < mSize ? mData[mPos++] : 0; }
-  template <typename T>
-  T Value() {
-    T value{};
-    const size_t n = std::min(sizeof value, mSize - std::min(mPos, mSize));
-    std::memcpy(&value, mData + mPos, n);
-    mPos += n;
-    return value;
-  }
-
-private:
-  const uint8_t* mData;
-  size_t mSize;
-  size_t mPos = 0;
-};
+using velmfuzz::Bytes;
 
 } // namespace
 

@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "FuzzBytes.h"
+
 #include <lv2/atom/atom.h>
 #include <lv2/buf-size/buf-size.h>
 #include <lv2/core/lv2.h>
@@ -43,31 +45,7 @@ struct UridMap {
   LV2_URID Map(const char* uri) { return feature.map(this, uri); }
 };
 
-class Bytes {
-public:
-  Bytes(const uint8_t* data, size_t size) : mData(data), mSize(size) {}
-  bool Empty() const { return mPos >= mSize; }
-  uint8_t Byte() { return mPos < mSize ? mData[mPos++] : 0; }
-  template <typename T>
-  T Value() {
-    T value{};
-    const size_t n = std::min(sizeof value, mSize - std::min(mPos, mSize));
-    std::memcpy(&value, mData + mPos, n);
-    mPos += n;
-    return value;
-  }
-  std::vector<uint8_t> Take(size_t n) {
-    std::vector<uint8_t> out;
-    while (n-- > 0 && !Empty())
-      out.push_back(Byte());
-    return out;
-  }
-
-private:
-  const uint8_t* mData;
-  size_t mSize;
-  size_t mPos = 0;
-};
+using velmfuzz::Bytes;
 
 struct Stored {
   uint32_t key = 0, type = 0;
