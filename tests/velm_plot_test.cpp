@@ -7,6 +7,7 @@
 #include <cmath>
 #include <fstream>
 #include <iterator>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include "PlotPalette.h"
+#include "PlotStyle.h"
 #include "Subprocess.h"
 
 namespace {
@@ -190,6 +192,31 @@ TEST_F(VelmPlot, HarmonicsTableAndBarChart) {
   const Image image = LoadPng(png);
   for (int i = 0; i < 2; ++i)
     EXPECT_GT(image.Count(velmtool::PaletteColor(i, 2)), 500) << "bars of setting " << i;
+}
+
+// Whatever values a chart holds (unmeasurable ones as infinities or NaN, absurd ones from a
+// broken measurement), its value axis is finite and has a handful of grid lines.
+TEST(PlotAxis, StaysFiniteAndSmallForAnyValues) {
+  constexpr double kInf = std::numeric_limits<double>::infinity();
+  const double nan = std::nan("");
+  const struct {
+    double low, high;
+  } cases[] = {{-12, 6},      {-300, 0},  {0, 0},       {-1e200, 1e200}, {-kInf, 3},
+               {-kInf, kInf}, {nan, nan}, {nan, 1e300}, {-5e4, -4e4}};
+  for (const auto& c : cases) {
+    const velmtool::ValueAxis axis = velmtool::RoundAxis(c.low, c.high, 12.0);
+    ASSERT_TRUE(std::isfinite(axis.low) && std::isfinite(axis.high) && axis.step > 0)
+        << c.low << " .. " << c.high;
+    const double lines = (axis.high - axis.low) / axis.step;
+    EXPECT_GE(lines, 1.0) << c.low << " .. " << c.high;
+    EXPECT_LE(lines, 9.0) << c.low << " .. " << c.high;
+    if (std::isfinite(c.low) && std::fabs(c.low) < 1e4) {
+      EXPECT_LE(axis.low, c.low);
+    }
+    if (std::isfinite(c.high) && std::fabs(c.high) < 1e4) {
+      EXPECT_GE(axis.high, c.high);
+    }
+  }
 }
 
 } // namespace

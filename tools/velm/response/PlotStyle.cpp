@@ -37,8 +37,16 @@ constexpr double kDashes[][2] = {{0.0, 0.0}, {9.0, 4.0}, {2.5, 3.5}, {12.0, 3.0}
 constexpr int kNumDashes = 4;
 
 // Value axis steps to choose from, and how many grid lines to aim at, at most.
-constexpr double kAxisSteps[] = {1, 2, 3, 5, 6, 10, 12, 20, 30, 50, 100};
+constexpr double kAxisSteps[] = {1,   2,   3,   5,   6,    10,   12,   20,   30,   50,
+                                 100, 200, 300, 500, 1000, 2000, 3000, 5000, 10000};
 constexpr int kMaxGridLines = 9;
+// Far beyond any measured gain or level: values past it (and infinities) are drawn at the
+// limit, so the axis and its grid stay finite and small whatever the curves hold.
+constexpr double kAxisLimit = 40000.0;
+
+double Limited(double value) {
+  return std::isnan(value) ? 0.0 : std::clamp(value, -kAxisLimit, kAxisLimit);
+}
 
 } // namespace
 
@@ -121,6 +129,8 @@ void DrawLegend(cairo_t* cr, const PlotArea& area, const std::vector<LegendEntry
 }
 
 ValueAxis RoundAxis(double minValue, double maxValue, double minSpan) {
+  minValue = Limited(minValue);
+  maxValue = Limited(maxValue);
   if (maxValue - minValue < minSpan) {
     const double middle = (minValue + maxValue) / 2.0;
     minValue = middle - minSpan / 2.0;
