@@ -15,9 +15,8 @@ std::atomic<int> gForcedLevel{kNotForced};
 bool IsSimdLevelSupported(SimdLevel level) {
   // Feature bits read once at program start, including the operating system's support for the
   // wider registers; this only looks them up (no lock, no system call).
+  if (level == SimdLevel::Scalar) return true; // every CPU
   switch (level) {
-  case SimdLevel::Scalar:
-    return true;
 #if defined(__x86_64__)
   case SimdLevel::Sse2:
     return true;

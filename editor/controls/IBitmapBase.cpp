@@ -1,6 +1,7 @@
 #include "controls/IBitmapBase.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "IGraphics.h"
 #include "drawing/IDrawing.h"
@@ -8,7 +9,9 @@
 namespace iplug::igraphics {
 
 int IBitmapBase::FrameForValue(double v, int nFrames) {
-  const int i = 1 + std::max(0, static_cast<int>(0.5 + v * (nFrames - 1)));
+  // Nearest frame, half-way values up; values outside 0..1 (and NaN) give the end frames.
+  const double position = std::clamp(v, 0.0, 1.0) * (nFrames - 1);
+  const int i = 1 + static_cast<int>(std::lround(std::isnan(v) ? 0.0 : position));
   return std::min(i, nFrames);
 }
 

@@ -173,6 +173,7 @@ std::vector<const plugid::Variant*> VariantsOf(const iplug::Config& config) {
   iplug::IPlugProcessor::ParseChannelIOStr(config.channelIOStr, ios, nIn, nOut, nInBuses,
                                            nOutBuses);
   std::vector<const plugid::Variant*> variants;
+  variants.reserve(ios.size());
   for (const iplug::IOConfig& io : ios)
     variants.push_back(VariantFor(io));
   return variants;

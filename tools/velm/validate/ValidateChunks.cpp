@@ -24,6 +24,7 @@ std::vector<double> Values(hostkit::ModuleInstance& host) {
   std::string error;
   host.GetState(state, error);
   std::vector<double> values;
+  values.reserve(kNumParams);
   for (int i = 0; i < kNumParams; ++i)
     values.push_back(hostkit::ChunkValue(state, i));
   return values;
