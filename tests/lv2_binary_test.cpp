@@ -358,6 +358,14 @@ TEST_F(Lv2Binary, TheInlineDisplayShowsTheResponseOfTheCurrentSettings) {
     return picture;
   };
 
+  // The very first call already has a picture of the asked size (the panel, before anything is
+  // measured): a mixer strip that gets none gives the display no room and never asks again.
+  const InlineImage* first = CallRender(display, instance->handle, kWidth, kMaxHeight);
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(first->width, kWidth);
+  EXPECT_GT(first->height, 0);
+  EXPECT_LE(first->height, kMaxHeight);
+
   instance->Run(64); // the default settings: Amount 0
   const Picture flat = renderAfter(1);
   ASSERT_EQ(flat.width, kWidth);

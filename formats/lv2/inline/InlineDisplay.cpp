@@ -40,8 +40,15 @@ LV2InlineDisplayImage* InlineDisplay::Render(uint32_t maxWidth, uint32_t maxHeig
       mWake.notify_all();
     }
     if (!mThread.joinable()) mThread = std::thread(&InlineDisplay::Run, this);
-    if (mFinished.pixels.empty()) return nullptr;
-    mShown = mFinished;
+    if (!mFinished.pixels.empty()) mShown = mFinished;
+  }
+  if (mShown.pixels.empty()) {
+    // Mixer strips size the display by its first picture, and one that got none keeps no room
+    // and asks no more: until the first measurement is drawn, the panel and its grid stand in.
+    mShown.width = width;
+    mShown.height = height;
+    mShown.pixels.assign(static_cast<size_t>(width) * height, 0u);
+    DrawResponseImage(mFreqsHz, {}, mStyle, mShown.pixels.data(), width, height, width);
   }
   mShownImage.data = reinterpret_cast<unsigned char*>(mShown.pixels.data());
   mShownImage.width = mShown.width;
