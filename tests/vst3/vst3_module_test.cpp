@@ -78,8 +78,7 @@ I* Query(FUnknown* object, const TUID iid) {
 class Vst3Module : public testing::Test {
 protected:
   void SetUp() override {
-    // Kept mapped after dlclose, as hosts keep plug-in libraries: the leak checker reads its
-    // statics.
+    // Kept mapped after dlclose, as hosts keep plug-in libraries: the leak checker reads its statics.
     library = dlopen(VELM_VST3_BINARY, RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
     ASSERT_NE(library, nullptr) << dlerror();
     auto entry = reinterpret_cast<bool (*)(void*)>(dlsym(library, "ModuleEntry"));
