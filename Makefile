@@ -65,6 +65,10 @@ test: build
 # A format's bundle build/<format>/VELM.<format> into ~/.<format>, or
 # $(DESTDIR)$(PREFIX)/lib/<format> when PREFIX is given: make install-lv2, install-<format>.
 INSTALL_DIR = $(if $(PREFIX),$(DESTDIR)$(PREFIX)/lib/$*,$(if $(DESTDIR),$(DESTDIR)$(HOME)/.$*,$(HOME)/.$*))
+# A format's preset files (build/<format>/presets, VST3 only) go where its hosts look for them:
+# ~/.<format>/presets, or $(DESTDIR)$(PREFIX)/share/<format>/presets. Files already there (the
+# user's own presets beside ours) are kept; ours are overwritten.
+PRESET_DIR = $(if $(PREFIX),$(DESTDIR)$(PREFIX)/share/$*/presets,$(if $(DESTDIR),$(DESTDIR)$(HOME)/.$*,$(HOME)/.$*)/presets)
 
 # Everything the build installs, under $(DESTDIR)$(PREFIX); uninstall removes exactly that, and
 # the folders the install created once they are empty.
@@ -89,6 +93,9 @@ install-%: build
 	rm -rf "$(INSTALL_DIR)/VELM.$*"
 	mv "$(INSTALL_DIR)/VELM.$*.new" "$(INSTALL_DIR)/VELM.$*"
 	@echo "installed $(INSTALL_DIR)/VELM.$*"
+	@if [ -d $(BUILD)/$*/presets ]; then \
+	  mkdir -p "$(PRESET_DIR)" && cp -R $(BUILD)/$*/presets/. "$(PRESET_DIR)/" && \
+	  echo "installed the factory presets into $(PRESET_DIR)"; fi
 
 # Only what the demo runs: velm and the module bundle it loads (make install-lv2, make install
 # and make test build the rest).

@@ -1,7 +1,8 @@
 // VELM.clap in our own CLAP host: the file's one export and its descriptors, the parameters and
 // their texts, processing with parameter events (at frame 0 equal to velm render, mid-block at
 // exactly their frame), 32- and 64-bit buffers, the host's bypass, flush, and state saved and
-// restored through streams that move a few bytes at a time. Every call runs on the thread the
+// restored through streams that move a few bytes at a time, and the factory presets as preset
+// discovery lists them and clap.preset-load applies them. Every call runs on the thread the
 // interface names, and the host checks the plug-in's calls back.
 
 #include <gtest/gtest.h>
@@ -13,8 +14,10 @@
 #include <vector>
 
 #include "AudioFiles.h"
+#include "ClapPresetIndex.h"
 #include "ClapTestHost.h"
 #include "ModuleFixture.h"
+#include "PlugPresets.h"
 #include "Subprocess.h"
 #include "VelmCli.h"
 #include "api/ClapAudioPorts.h"
@@ -407,5 +410,83 @@ TEST_F(ClapHost, NothingRunsBeforeInitOrOutsideActivation) {
   float sample = 0.f;
   float* channel[] = {&sample, &sample};
   EXPECT_EQ(plug.Process(channel, channel, 2, 1, nullptr), CLAP_PROCESS_ERROR);
+  Check(plug);
+}
+
+// --- Factory presets: listed through preset discovery, loaded through clap.preset-load ---
+
+TEST_F(ClapHost, PresetDiscoveryListsEveryFactoryPresetForBothPlugins) {
+  for (const char* factoryId :
+       {CLAP_PRESET_DISCOVERY_FACTORY_ID, CLAP_PRESET_DISCOVERY_FACTORY_ID_COMPAT}) {
+    SCOPED_TRACE(factoryId);
+    const claphost::PresetIndex index = claphost::IndexPresets(Library(), factoryId);
+    EXPECT_TRUE(index.errors.empty()) << index.errors.front();
+    ASSERT_EQ(index.providers.size(), 1u);
+    ASSERT_EQ(index.locations.size(), 1u);
+    EXPECT_EQ(index.locations[0].kind, CLAP_PRESET_DISCOVERY_LOCATION_PLUGIN);
+    EXPECT_FALSE(index.locations[0].hasPath);
+    EXPECT_EQ(index.locations[0].flags, CLAP_PRESET_DISCOVERY_IS_FACTORY_CONTENT);
+    ASSERT_EQ(index.presets.size(), std::size(plugid::kFactoryPresets));
+    for (size_t i = 0; i < index.presets.size(); ++i) {
+      const claphost::IndexedPreset& preset = index.presets[i];
+      EXPECT_EQ(preset.name, plugid::kFactoryPresets[i].name);
+      EXPECT_EQ(preset.loadKey, plugid::kFactoryPresets[i].symbol);
+      EXPECT_EQ(preset.pluginIds, (std::vector<std::string>{std::string("clap:") + kMonoId,
+                                                            std::string("clap:") + kStereoId}));
+      EXPECT_EQ(preset.flags, CLAP_PRESET_DISCOVERY_IS_FACTORY_CONTENT);
+    }
+  }
+  EXPECT_EQ(Library().Entry()->get_factory("clap.preset-discovery-factory/9"), nullptr);
+}
+
+TEST_F(ClapHost, LoadingAPresetSetsItsValuesAndRendersLikeThoseParameters) {
+  const auto in = Signal(2, 2048);
+  for (const plugid::FactoryPreset& preset : plugid::kFactoryPresets) {
+    SCOPED_TRACE(preset.name);
+    ClapInstance loaded(Library(), kStereoId);
+    ASSERT_TRUE(loaded.Ok());
+    ASSERT_TRUE(loaded.Activate(kRate, 1, kMaxFrames));
+    ASSERT_TRUE(loaded.LoadPreset(CLAP_PRESET_DISCOVERY_LOCATION_PLUGIN, nullptr, preset.symbol));
+    for (clap_id id = kAmountId; id <= kEngageId; ++id)
+      EXPECT_EQ(loaded.ParamValue(id), preset.values[id - kAmountId]) << "parameter " << id;
+    EXPECT_EQ(loaded.PresetReports(),
+              std::vector<std::string>{std::string("loaded|") + preset.symbol});
+    EXPECT_EQ(loaded.ValueRescans(), 1);
+    ASSERT_TRUE(loaded.StartProcessing());
+    EventList none;
+    const auto fromPreset = RenderClap(loaded, in, 256, none);
+
+    auto reference = Started(kStereoId);
+    EventList events;
+    const auto& v = preset.values;
+    AddSettings(events, 0, {v[0], v[1], v[2], v[3], v[4]});
+    EXPECT_EQ(fromPreset, RenderClap(*reference, in, 256, events));
+    Check(loaded);
+    Check(*reference);
+  }
+}
+
+TEST_F(ClapHost, AnUnknownPresetChangesNothingAndIsReported) {
+  ClapInstance plug(Library(), kMonoId);
+  ASSERT_TRUE(plug.Ok());
+  const plugid::FactoryPreset& some = plugid::kFactoryPresets[0];
+  struct Case {
+    uint32_t kind;
+    const char* location;
+    const char* key;
+  };
+  for (const Case& c : {Case{CLAP_PRESET_DISCOVERY_LOCATION_PLUGIN, nullptr, "no-such-preset"},
+                        Case{CLAP_PRESET_DISCOVERY_LOCATION_PLUGIN, nullptr, nullptr},
+                        Case{CLAP_PRESET_DISCOVERY_LOCATION_FILE, "/tmp/x", some.symbol},
+                        Case{CLAP_PRESET_DISCOVERY_LOCATION_PLUGIN, "/tmp/x", some.symbol}})
+    EXPECT_FALSE(plug.LoadPreset(c.kind, c.location, c.key)) << (c.key ? c.key : "null");
+  EXPECT_EQ(plug.PresetReports().size(), 4u);
+  for (const std::string& report : plug.PresetReports())
+    EXPECT_EQ(report.rfind("error|", 0), 0u) << report;
+  EXPECT_EQ(plug.ValueRescans(), 0);
+  EXPECT_EQ(plug.ParamValue(kAmountId), 0.0); // the default
+  // The mono plug-in takes the same presets.
+  EXPECT_TRUE(plug.LoadPreset(CLAP_PRESET_DISCOVERY_LOCATION_PLUGIN, nullptr, some.symbol));
+  EXPECT_EQ(plug.ParamValue(kAmountId), some.values[0]);
   Check(plug);
 }

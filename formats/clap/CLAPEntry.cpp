@@ -8,6 +8,7 @@
 
 #include "CLAPEditor.h"
 #include "CLAPFacts.h"
+#include "CLAPPresetDiscovery.h"
 #include "PlugSeam.h"
 #include "api/ClapAudioPorts.h"
 
@@ -178,6 +179,16 @@ uint32_t LatencyGet(const clap_plugin* plugin) {
 
 const clap_plugin_latency kLatency = {LatencyGet};
 
+// --- clap.preset-load: the factory presets, by the load keys the preset discovery gives ---
+
+bool PresetLoadFromLocation(const clap_plugin* plugin, uint32_t locationKind, const char* location,
+                            const char* loadKey) {
+  IPlugCLAP* plug = Plug(plugin);
+  return plug && Guarded([&] { return plug->LoadPreset(locationKind, location, loadKey); }, false);
+}
+
+const clap_plugin_preset_load kPresetLoad = {PresetLoadFromLocation};
+
 // --- clap.gui and the host's timers and descriptor watches that drive it ---
 
 velmclap::CLAPEditor* EditorOf(const clap_plugin* plugin) {
@@ -290,6 +301,8 @@ const void* GetExtension(const clap_plugin*, const char* id) {
       {CLAP_EXT_PARAMS, &kParams},
       {CLAP_EXT_STATE, &kState},
       {CLAP_EXT_LATENCY, &kLatency},
+      {CLAP_EXT_PRESET_LOAD, &kPresetLoad},
+      {CLAP_EXT_PRESET_LOAD_COMPAT, &kPresetLoad},
       {CLAP_EXT_GUI, &kGui},
       {CLAP_EXT_TIMER_SUPPORT, &kTimer},
       {CLAP_EXT_POSIX_FD_SUPPORT, &kFd},
@@ -350,7 +363,12 @@ bool EntryInit(const char*) {
 void EntryDeinit() {}
 
 const void* EntryGetFactory(const char* id) {
-  return id && std::strcmp(id, CLAP_PLUGIN_FACTORY_ID) == 0 ? &kFactory : nullptr;
+  if (!id) return nullptr;
+  if (std::strcmp(id, CLAP_PLUGIN_FACTORY_ID) == 0) return &kFactory;
+  if (std::strcmp(id, CLAP_PRESET_DISCOVERY_FACTORY_ID) == 0 ||
+      std::strcmp(id, CLAP_PRESET_DISCOVERY_FACTORY_ID_COMPAT) == 0)
+    return &velmclap::PresetDiscoveryFactory();
+  return nullptr;
 }
 
 } // namespace

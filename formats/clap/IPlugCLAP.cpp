@@ -9,6 +9,7 @@
 #include "CLAPFacts.h"
 #include "CLAPStreams.h"
 #include "IByteChunk.h"
+#include "PlugPresets.h"
 
 namespace iplug {
 
@@ -40,6 +41,9 @@ void IPlugCLAP::Bind(const clap_host* host, const plugid::Variant& variant) {
 
 void IPlugCLAP::QueryHostExtensions() {
   mHostParams = HostExtension<clap_host_params>(mHost, CLAP_EXT_PARAMS);
+  mHostPresetLoad = HostExtension<clap_host_preset_load>(mHost, CLAP_EXT_PRESET_LOAD);
+  if (!mHostPresetLoad)
+    mHostPresetLoad = HostExtension<clap_host_preset_load>(mHost, CLAP_EXT_PRESET_LOAD_COMPAT);
   mEditor->QueryHost(mHost);
 }
 
@@ -88,6 +92,27 @@ bool IPlugCLAP::LoadState(const clap_istream& stream) {
   // Missing or extra bytes are tolerated; non-finite values leave their parameter alone.
   UnserializeState(chunk, 0);
   OnRestoreState();
+  return true;
+}
+
+bool IPlugCLAP::LoadPreset(uint32_t locationKind, const char* location, const char* loadKey) {
+  const plugid::FactoryPreset* preset =
+      locationKind == CLAP_PRESET_DISCOVERY_LOCATION_PLUGIN && !location && loadKey
+          ? plugid::FindFactoryPreset(loadKey)
+          : nullptr;
+  if (!preset) {
+    if (mHostPresetLoad && mHostPresetLoad->on_error)
+      mHostPresetLoad->on_error(mHost, locationKind, location, loadKey, 0,
+                                "no such factory preset");
+    return false;
+  }
+  for (int i = 0; i < NParams() && i < plugid::kNumPresetValues; ++i)
+    GetParam(i)->Set(preset->values[static_cast<size_t>(i)]);
+  OnParamReset();
+  OnRestoreState();
+  if (mHostParams && mHostParams->rescan) mHostParams->rescan(mHost, CLAP_PARAM_RESCAN_VALUES);
+  if (mHostPresetLoad && mHostPresetLoad->loaded)
+    mHostPresetLoad->loaded(mHost, locationKind, location, loadKey);
   return true;
 }
 

@@ -14,6 +14,7 @@
 #include "InstanceInfo.h"
 #include "api/ClapGui.h"
 #include "api/ClapParams.h"
+#include "api/ClapPresets.h"
 #include "api/ClapState.h"
 
 namespace plugid {
@@ -65,6 +66,13 @@ public:
   bool SaveState(const clap_ostream& stream) const;
   bool LoadState(const clap_istream& stream);
 
+  // --- clap.preset-load (main thread) ---
+  /**
+   * Sets the parameters to the factory preset `loadKey` names (location kind "plugin", no
+   * location), as a state load does, and tells the host: loaded, or on_error and false.
+   */
+  bool LoadPreset(uint32_t locationKind, const char* location, const char* loadKey);
+
   // --- clap.gui (main thread) ---
   velmclap::CLAPEditor& Editor() { return *mEditor; }
   void OnTimer(clap_id timerId);
@@ -104,6 +112,7 @@ private:
   const clap_host* mHost = nullptr;
   const plugid::Variant* mVariant = nullptr;
   const clap_host_params* mHostParams = nullptr;
+  const clap_host_preset_load* mHostPresetLoad = nullptr;
   std::atomic<bool> mActive{false};
   std::atomic<bool> mProcessing{false};
   std::atomic<bool> mHostBypass{false};

@@ -6,21 +6,16 @@
 #include <string>
 
 #include "PlugIdentity.h"
+#include "VST3ClassText.h"
 
 namespace {
 
 constexpr const char kSDKVersion[] = "VST 3.7.7";
 
-std::string Hex(const plugid::ClassID& id) {
-  char buf[33];
-  std::snprintf(buf, sizeof buf, "%08X%08X%08X%08X", id[0], id[1], id[2], id[3]);
-  return buf;
-}
-
 void WriteClass(std::ofstream& out, const plugid::ClassID& id, const char* category,
                 const char* name, const char* subCategories, bool last) {
   out << "    {\n"
-      << "      \"CID\": \"" << Hex(id) << "\",\n"
+      << "      \"CID\": \"" << velmvst3::ClassIDText(id) << "\",\n"
       << "      \"Category\": \"" << category << "\",\n"
       << "      \"Name\": \"" << name << "\",\n"
       << "      \"Vendor\": \"" << plugid::kMaker << "\",\n"

@@ -154,6 +154,7 @@ const void* ClapInstance::GetExtension(const clap_host* host, const char* id) {
   if (std::strcmp(id, CLAP_EXT_POSIX_FD_SUPPORT) == 0) return &self.mHostFd;
   if (std::strcmp(id, CLAP_EXT_STATE) == 0) return &self.mHostState;
   if (std::strcmp(id, CLAP_EXT_LATENCY) == 0) return &self.mHostLatency;
+  if (std::strcmp(id, CLAP_EXT_PRESET_LOAD) == 0) return &self.mHostPresetLoad;
   return nullptr;
 }
 
@@ -170,7 +171,10 @@ ClapInstance::ClapInstance(const ClapLibrary& library, const char* pluginId)
   mHost.request_process = [](const clap_host*) {};
   mHost.request_callback = [](const clap_host*) {};
 
-  mHostParams.rescan = [](const clap_host* h, uint32_t) { Self(h).ExpectMain("params.rescan"); };
+  mHostParams.rescan = [](const clap_host* h, uint32_t flags) {
+    Self(h).ExpectMain("params.rescan");
+    if (flags & CLAP_PARAM_RESCAN_VALUES) ++Self(h).mValueRescans;
+  };
   mHostParams.clear = [](const clap_host* h, clap_id, uint32_t) {
     Self(h).ExpectMain("params.clear");
   };
@@ -219,6 +223,16 @@ ClapInstance::ClapInstance(const ClapLibrary& library, const char* pluginId)
   };
   mHostState.mark_dirty = [](const clap_host* h) { Self(h).ExpectMain("state.mark_dirty"); };
   mHostLatency.changed = [](const clap_host* h) { Self(h).ExpectMain("latency.changed"); };
+  mHostPresetLoad.on_error = [](const clap_host* h, uint32_t, const char*, const char* key, int32_t,
+                                const char* message) {
+    Self(h).ExpectMain("preset-load.on_error");
+    Self(h).mPresetReports.push_back(std::string("error|") + (key ? key : "") + "|" +
+                                     (message ? message : ""));
+  };
+  mHostPresetLoad.loaded = [](const clap_host* h, uint32_t, const char*, const char* key) {
+    Self(h).ExpectMain("preset-load.loaded");
+    Self(h).mPresetReports.push_back(std::string("loaded|") + (key ? key : ""));
+  };
 
   const clap_plugin* plugin = library.Factory()->create_plugin(library.Factory(), &mHost, pluginId);
   if (plugin && plugin->init(plugin))
@@ -328,6 +342,11 @@ double ClapInstance::ParamValue(clap_id id) {
   const auto* params = Extension<clap_plugin_params>(CLAP_EXT_PARAMS);
   if (params) params->get_value(mPlugin, id, &value);
   return value;
+}
+
+bool ClapInstance::LoadPreset(uint32_t locationKind, const char* location, const char* loadKey) {
+  const auto* presetLoad = Extension<clap_plugin_preset_load>(CLAP_EXT_PRESET_LOAD);
+  return presetLoad && presetLoad->from_location(mPlugin, locationKind, location, loadKey);
 }
 
 void ClapInstance::Flush(EventList& in, EventList& out) {

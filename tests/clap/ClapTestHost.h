@@ -16,6 +16,7 @@
 #include "api/ClapCore.h"
 #include "api/ClapGui.h"
 #include "api/ClapParams.h"
+#include "api/ClapPresets.h"
 #include "api/ClapProcess.h"
 #include "api/ClapState.h"
 
@@ -100,6 +101,8 @@ public:
   std::vector<uint8_t> SaveState(uint64_t bytesPerWrite = UINT64_MAX);
   bool LoadState(const std::vector<uint8_t>& bytes, uint64_t bytesPerRead = UINT64_MAX);
   double ParamValue(clap_id id);
+  /** clap.preset-load's from_location; false also when the plug-in has no such extension. */
+  bool LoadPreset(uint32_t locationKind, const char* location, const char* loadKey);
   /** flush() with `in`, collecting the plug-in's events into `out`. */
   void Flush(EventList& in, EventList& out);
 
@@ -133,6 +136,10 @@ public:
   const std::vector<clap_id>& Timers() const { return mTimers; }
   const std::vector<int>& Fds() const { return mFds; }
   int ClosedCalls() const { return mClosed; }
+  /** The plug-in's reports through the host's clap.preset-load: "loaded|KEY" or
+   * "error|KEY|MESSAGE"; and how often it asked the host to rescan parameter values. */
+  const std::vector<std::string>& PresetReports() const { return mPresetReports; }
+  int ValueRescans() const { return mValueRescans; }
   /** Calls that arrived on the wrong thread, one line each. */
   std::vector<std::string> Violations() const;
 
@@ -154,6 +161,8 @@ private:
   std::vector<clap_id> mTimers;
   std::vector<int> mFds;
   int mClosed = 0;
+  std::vector<std::string> mPresetReports;
+  int mValueRescans = 0;
   clap_id mNextTimer = 1;
   mutable std::mutex mViolationMutex;
   std::vector<std::string> mViolations;
@@ -164,6 +173,7 @@ private:
   clap_host_posix_fd_support mHostFd{};
   clap_host_state mHostState{};
   clap_host_latency mHostLatency{};
+  clap_host_preset_load mHostPresetLoad{};
 };
 
 } // namespace claphost

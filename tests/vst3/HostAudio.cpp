@@ -3,14 +3,49 @@
 #include <sndfile.h>
 
 #include <algorithm>
+#include <bit>
 #include <cstdio>
 #include <vector>
+
+#include "pluginterfaces/base/ibstream.h"
+#include "pluginterfaces/vst/ivstcomponent.h"
 
 namespace velmhost {
 
 using namespace juce;
 
 namespace {
+
+/** A stream that collects what is written to it; lives on the stack. */
+class ByteSink final : public Steinberg::IBStream {
+public:
+  Steinberg::tresult PLUGIN_API queryInterface(const Steinberg::TUID, void** obj) override {
+    *obj = nullptr;
+    return Steinberg::kNoInterface;
+  }
+  Steinberg::uint32 PLUGIN_API addRef() override { return 1; }
+  Steinberg::uint32 PLUGIN_API release() override { return 1; }
+  Steinberg::tresult PLUGIN_API read(void*, Steinberg::int32, Steinberg::int32* got) override {
+    if (got) *got = 0;
+    return Steinberg::kResultFalse;
+  }
+  Steinberg::tresult PLUGIN_API write(void* buffer, Steinberg::int32 n,
+                                      Steinberg::int32* wrote) override {
+    const auto* p = static_cast<const uint8_t*>(buffer);
+    bytes.insert(bytes.end(), p, p + std::max(n, 0));
+    if (wrote) *wrote = std::max(n, 0);
+    return Steinberg::kResultOk;
+  }
+  Steinberg::tresult PLUGIN_API seek(Steinberg::int64, Steinberg::int32,
+                                     Steinberg::int64*) override {
+    return Steinberg::kNotImplemented;
+  }
+  Steinberg::tresult PLUGIN_API tell(Steinberg::int64* pos) override {
+    if (pos) *pos = static_cast<Steinberg::int64>(bytes.size());
+    return Steinberg::kResultOk;
+  }
+  std::vector<uint8_t> bytes;
+};
 
 struct Audio {
   int sampleRate = 0;
@@ -87,6 +122,58 @@ void SetParameters(AudioPluginInstance& instance, const std::map<int, float>& se
     if (index >= 0 && index < params.size()) params[index]->setValue(value);
 }
 
+bool LoadPresetFile(AudioPluginInstance& instance, const std::string& path) {
+  MemoryBlock bytes;
+  if (!File(path).loadFileAsData(bytes)) {
+    std::fprintf(stderr, "cannot read %s\n", path.c_str());
+    return false;
+  }
+  // JUCE's preset file reader, reached through the instance's VST3 extensions.
+  struct PresetLoader final : ExtensionsVisitor {
+    explicit PresetLoader(const MemoryBlock& file) : file(file) {}
+    void visitVST3Client(const VST3Client& client) override { loaded = client.setPreset(file); }
+    const MemoryBlock& file;
+    bool loaded = false;
+  } loader(bytes);
+  instance.getExtensions(loader);
+  if (!loader.loaded) {
+    std::fprintf(stderr, "the instance refused the preset file %s\n", path.c_str());
+    return false;
+  }
+  return true;
+}
+
+int PresetValues(const String& bundle, const String& className, const std::string& presetFile) {
+  constexpr int kBlock = 512;
+  auto instance = LoadInstance(bundle, className, kSampleRate, kBlock);
+  if (!instance) return 1;
+  instance->prepareToPlay(kSampleRate, kBlock);
+  if (!LoadPresetFile(*instance, presetFile)) return 1;
+  // JUCE does not refresh its parameter objects after a preset file, so the values come from the
+  // component itself: the state it now saves, one little-endian double per parameter.
+  struct StateReader final : ExtensionsVisitor {
+    void visitVST3Client(const VST3Client& client) override {
+      auto* component = static_cast<Steinberg::Vst::IComponent*>(client.getIComponentPtr());
+      ByteSink sink;
+      if (component && component->getState(&sink) == Steinberg::kResultOk) bytes = sink.bytes;
+    }
+    std::vector<uint8_t> bytes;
+  } reader;
+  instance->getExtensions(reader);
+  constexpr size_t kValueBytes = 8;
+  if (reader.bytes.empty() || reader.bytes.size() % kValueBytes != 0) {
+    std::fprintf(stderr, "no state from the component after the preset\n");
+    return 1;
+  }
+  for (size_t i = 0; i < reader.bytes.size() / kValueBytes; ++i) {
+    uint64_t bits = 0;
+    for (size_t b = 0; b < kValueBytes; ++b)
+      bits |= static_cast<uint64_t>(reader.bytes[i * kValueBytes + b]) << (8 * b);
+    std::printf("value|%zu|%.17g\n", i, std::bit_cast<double>(bits));
+  }
+  return 0;
+}
+
 int Render(const String& bundle, const String& className, const std::string& in,
            const std::string& out, const RenderOptions& options) {
   Audio audio;
@@ -111,6 +198,7 @@ int Render(const String& bundle, const String& className, const std::string& in,
   }
   instance->prepareToPlay(audio.sampleRate, blockSize);
   SetParameters(*instance, options.sets);
+  if (!options.presetFile.empty() && !LoadPresetFile(*instance, options.presetFile)) return 1;
   if (options.bypass && instance->getBypassParameter())
     instance->getBypassParameter()->setValue(1.f);
   // The values reach the processor with the first block, as velm render's do.

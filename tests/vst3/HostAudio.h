@@ -26,7 +26,17 @@ struct RenderOptions {
   bool bypass = false; // the host's bypass parameter on
   int blockSize = 512;
   std::map<int, float> sets;
+  std::string presetFile; // a .vstpreset loaded after the sets, when given
 };
+
+/** Loads a .vstpreset file into `instance` through JUCE's preset file reader; false with a
+ * message when the file cannot be read or the instance refuses it. */
+bool LoadPresetFile(juce::AudioPluginInstance& instance, const std::string& path);
+
+/** Loads a .vstpreset file into a new instance and prints "value|INDEX|PLAIN" for each value of
+ * the state the component then holds. */
+int PresetValues(const juce::String& bundle, const juce::String& className,
+                 const std::string& presetFile);
 
 /** Renders IN into a 32-bit float WAV at IN's rate, with the parameters set before the start. */
 int Render(const juce::String& bundle, const juce::String& className, const std::string& in,

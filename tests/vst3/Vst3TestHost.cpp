@@ -2,6 +2,8 @@
 // JUCE and reports what that host sees and does.
 //   describe BUNDLE                       classes and parameters
 //   render BUNDLE CLASS IN OUT [--double] [--block N] [--bypass] [--set INDEX=NORMALIZED]...
+//                                          [--preset FILE.vstpreset]
+//   preset BUNDLE CLASS FILE.vstpreset    the parameters after loading a preset file
 //   midblock BUNDLE CLASS PARAM VALUE OFFSET   a change inside one block against a split block
 //   state BUNDLE CLASS [--set INDEX=NORMALIZED]...   a state into a new instance
 //   editor BUNDLE CLASS                   the editor in a window, then a drag of its grip
@@ -26,8 +28,9 @@ using namespace juce;
 namespace {
 
 int Usage() {
-  std::fprintf(stderr,
-               "usage: velm_vst3_host describe|render|midblock|state|editor|bench BUNDLE ...\n");
+  std::fprintf(
+      stderr,
+      "usage: velm_vst3_host describe|render|midblock|state|preset|editor|bench BUNDLE ...\n");
   return 2;
 }
 
@@ -103,11 +106,14 @@ int main(int argc, char** argv) {
     options.bypass = HasFlag(args, "--bypass");
     options.blockSize = std::atoi(Option(args, "--block", "512").c_str());
     options.sets = ParseSets(args);
+    options.presetFile = Option(args, "--preset", "");
     return velmhost::Render(bundle, className, args[1], args[2], options);
   }
   if (command == "midblock" && args.size() >= 4)
     return velmhost::MidBlock(bundle, className, std::atoi(args[1].c_str()),
                               std::strtod(args[2].c_str(), nullptr), std::atoi(args[3].c_str()));
+  if (command == "preset" && args.size() >= 2)
+    return velmhost::PresetValues(bundle, className, args[1]);
   if (command == "state") return velmhost::StateRoundTrip(bundle, className, ParseSets(args));
   if (command == "editor") return velmhost::EditorInWindow(bundle, className);
   constexpr int kBenchRuns = 3;

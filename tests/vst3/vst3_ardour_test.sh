@@ -2,8 +2,9 @@
 # The VST3 bundle in Ardour 7 without a screen (ardour7-lua, dummy backend): VELM Stereo on a
 # track after a test-signal script, its values set, the session saved; then reloaded in a new
 # process, where the plug-in's saved state must be byte-identical and an export must equal
-# `velm render` of the same signal after a silent lead-in. Ardour loads a VST3 only from its
-# scanner's cache, so the scanner runs on the bundle first (its cache lives in the work folder).
+# `velm render` of the same signal after a silent lead-in; and a factory preset file loads from
+# Ardour's preset menu. Ardour loads a VST3 only from its scanner's cache, so the scanner runs on
+# the bundle first (its cache lives in the work folder).
 # usage: vst3_ardour_test.sh VST3_BUILD_DIR VELM WAV_TOOL
 VST3_BUILD_DIR=$1 VELM=$2 WAV_TOOL=$3
 LV2_BUILD_DIR=/nonexistent
@@ -84,6 +85,21 @@ if grep -q "VELM-TEST: saved again" "$WORK/reload$attempt.log"; then
 else
   fail "Ardour did not reload and save the session"
   tail -20 "$WORK/reload$attempt.log" | sed 's/^/    /'
+fi
+
+# A factory preset file from the folder Ardour searches in the user's home, by the name its preset
+# menu shows, sets the parameters to that preset's values.
+mkdir -p "$WORK/home/.vst3"
+cp -R "$VST3_BUILD_DIR/presets" "$WORK/home/.vst3/"
+prelude="session_dir = '$SESSION_DIR'; session_name = 'velm'; preset_label = 'Drum Snap'"
+if HOME="$WORK/home" run_lua preset load_preset.lua "$prelude" values; then
+  values=$(sed -n 's/^VELM-TEST: values //p' "$WORK/preset.log")
+  [ "$values" = "8.0 50.0 75.0 0.0 1.0" ] &&
+    pass "Ardour lists the preset file 'Drum Snap' and loading it sets its values ($values)" ||
+    fail "after loading 'Drum Snap' the values are '$values', expected 8.0 50.0 75.0 0.0 1.0"
+else
+  fail "Ardour did not load the preset file 'Drum Snap'"
+  tail -20 "$WORK/preset.log" | sed 's/^/    /'
 fi
 
 if [ -n "$exported" ]; then

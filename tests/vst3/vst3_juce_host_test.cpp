@@ -1,5 +1,6 @@
 // The VST3 bundle in a host built on JUCE's hosting code: what it lists, how it renders against
-// velm render, where a change inside a block lands, a state into a new instance, and the editor.
+// velm render, where a change inside a block lands, a state into a new instance, the factory preset
+// files, and the editor.
 
 #include <cmath>
 #include <cstdlib>
@@ -13,6 +14,7 @@
 #include <sndfile.h>
 
 #include "AudioFiles.h"
+#include "PlugPresets.h"
 #include "Subprocess.h"
 #include "XvfbServer.h"
 
@@ -26,6 +28,7 @@ using velmtest::TempDir;
 const std::string kHost = VELM_VST3_HOST;
 const std::string kBundle = VELM_VST3_BUNDLE;
 const std::string kVelm = VELM_TOOL_PATH;
+const std::string kPresets = VELM_VST3_PRESETS;
 
 constexpr int kRate = 44100;
 constexpr int kFrames = 30000;
@@ -217,6 +220,52 @@ TEST(Vst3JuceHost, StateRoundTripIntoANewInstance) {
     EXPECT_EQ(fields[2], expected[i]) << "saved, parameter " << i;
     EXPECT_EQ(fields[3], expected[i]) << "restored, parameter " << i;
   }
+}
+
+// --- Factory presets ---
+
+/** The preset file the build wrote for `className`, where hosts look under a preset folder. */
+std::string PresetFile(const std::string& className, const plugid::FactoryPreset& preset) {
+  return kPresets + "/Orvalen/" + className + "/" + preset.name + ".vstpreset";
+}
+
+TEST(Vst3JuceHostPresets, EveryPresetFileSetsTheTablesValuesInItsClass) {
+  for (const std::string className : {"VELM Mono", "VELM Stereo"})
+    for (const plugid::FactoryPreset& preset : plugid::kFactoryPresets) {
+      SCOPED_TRACE(className + ": " + preset.name);
+      const ProcessResult result =
+          RunProcess(kHost, {"preset", kBundle, className, PresetFile(className, preset)});
+      ASSERT_EQ(result.exitCode, 0) << result.err;
+      const auto values = LinesStartingWith(result.out, "value");
+      ASSERT_EQ(values.size(), preset.values.size());
+      for (size_t i = 0; i < values.size(); ++i)
+        EXPECT_EQ(std::stod(Fields(values[i])[2]), preset.values[i]) << "parameter " << i;
+    }
+}
+
+TEST(Vst3JuceHostPresets, AClassRefusesTheOtherClasssPresetFile) {
+  const plugid::FactoryPreset& preset = plugid::kFactoryPresets[0];
+  const ProcessResult result =
+      RunProcess(kHost, {"preset", kBundle, "VELM Stereo", PresetFile("VELM Mono", preset)});
+  EXPECT_NE(result.exitCode, 0);
+  EXPECT_THAT(result.err, testing::HasSubstr("refused"));
+}
+
+TEST(Vst3JuceHostPresets, APresetFileRendersLikeVelmRenderWithThatPreset) {
+  const plugid::FactoryPreset& preset = *plugid::FindFactoryPreset("drum-snap");
+  TempDir dir;
+  ASSERT_TRUE(velmtest::WriteAudio(dir / "in.wav", TestSignal(2)));
+  const ProcessResult velm = RunProcess(
+      kVelm, {"render", dir / "in.wav", dir / "velm.wav", "--quiet", "--preset", preset.symbol});
+  ASSERT_EQ(velm.exitCode, 0) << velm.err;
+  const ProcessResult host =
+      RunProcess(kHost, {"render", kBundle, "VELM Stereo", dir / "in.wav", dir / "host.wav",
+                         "--preset", PresetFile("VELM Stereo", preset)});
+  ASSERT_EQ(host.exitCode, 0) << host.err;
+  AudioData expected, actual;
+  ASSERT_TRUE(velmtest::ReadAudio(dir / "velm.wav", expected));
+  ASSERT_TRUE(velmtest::ReadAudio(dir / "host.wav", actual));
+  EXPECT_EQ(actual.samples, expected.samples);
 }
 
 // --- The editor ---
