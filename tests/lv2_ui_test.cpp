@@ -56,13 +56,9 @@ protected:
   void SetUp() override {
     if (!xvfb.Running()) GTEST_SKIP() << "no X server: " << xvfb.Error();
     setenv("DISPLAY", xvfb.DisplayName().c_str(), 1);
-    library = dlopen(VELM_LV2_UI_BINARY, RTLD_NOW | RTLD_LOCAL);
-    ASSERT_NE(library, nullptr) << dlerror();
-    auto entry = reinterpret_cast<LV2UI_DescriptorFunction>(dlsym(library, "lv2ui_descriptor"));
-    ASSERT_NE(entry, nullptr);
-    descriptor = entry(0);
+    LoadLibrary();
     ASSERT_NE(descriptor, nullptr);
-    EXPECT_EQ(entry(1), nullptr);
+    EXPECT_EQ(Entry()(1), nullptr);
 
     host = XOpenDisplay(xvfb.DisplayName().c_str());
     ASSERT_NE(host, nullptr);
@@ -71,6 +67,26 @@ protected:
     parent = XCreateSimpleWindow(host, DefaultRootWindow(host), 0, 0, 1, 1, 0, 0, kStale);
     XMapWindow(host, parent);
     XSync(host, False);
+  }
+
+  LV2UI_DescriptorFunction Entry() const {
+    return reinterpret_cast<LV2UI_DescriptorFunction>(dlsym(library, "lv2ui_descriptor"));
+  }
+
+  void LoadLibrary() {
+    library = dlopen(VELM_LV2_UI_BINARY, RTLD_NOW | RTLD_LOCAL);
+    ASSERT_NE(library, nullptr) << dlerror();
+    ++loads;
+    ASSERT_NE(Entry(), nullptr);
+    descriptor = Entry()(0);
+  }
+
+  /** Closes the library as often as this process opened it, as a host that unloads a UI's
+   * binary when its last editor closes, and loads it again. */
+  void ReloadLibrary() {
+    for (; loads > 0; --loads)
+      dlclose(library);
+    LoadLibrary();
   }
 
   void TearDown() override {
@@ -144,6 +160,7 @@ protected:
 
   velmtest::XvfbServer xvfb;
   void* library = nullptr;
+  inline static int loads = 0; // dlopen calls not yet matched by dlclose, in this process
   const LV2UI_Descriptor* descriptor = nullptr;
   const LV2UI_Idle_Interface* idle = nullptr;
   LV2UI_Handle handle = nullptr;
@@ -360,6 +377,7 @@ TEST_F(Lv2Editor, ReopensAtTheSizeItWasClosedAt) {
   Close();
   XResizeWindow(host, parent, 1, 1); // a host that does not restore its window
   XSync(host, False);
+  ReloadLibrary(); // and unloads the editor's binary in between, as suil-based hosts do
   Open();
   Pump(100);
   EXPECT_EQ(EditorWindowSize(), std::make_pair(2 * kEditorWidth, 2 * kEditorHeight));
