@@ -36,6 +36,10 @@ deb: DEPS_GROUP = package
 # make bench turn them on in the same build folder.
 PRODUCT_ONLY = -DVELM_BUILD_TESTS=OFF -DVELM_BUILD_BENCHMARKS=OFF
 demo install install-lv2 deb: BUILD_OPTIONS = $(PRODUCT_ONLY)
+# A build folder the demo makes is optimised as usual but without debug information: it compiles
+# in two thirds of the time, and the demo is the first thing a new machine builds.
+demo: BUILD_OPTIONS += -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -DNDEBUG" \
+	-DCMAKE_C_FLAGS_RELWITHDEBINFO="-O2 -DNDEBUG"
 test: BUILD_OPTIONS = -DVELM_BUILD_TESTS=ON
 bench: BUILD_OPTIONS = -DVELM_BUILD_BENCHMARKS=ON
 
