@@ -65,7 +65,7 @@ for attempt in $(seq $attempts); do
   cat "$work/compare.txt"
   case $status in
   0) exit 0 ;;
-  3) cp "$work/recording.bin" "${KEEP_RECORDING:-/dev/null}"; continue ;; # xruns: once more
+  3) continue ;; # the server had xruns: once more
   *) fail "$(cat "$work/compare.txt")" ;;
   esac
 done
