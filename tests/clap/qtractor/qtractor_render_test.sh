@@ -3,7 +3,8 @@
 # a restored non-default state, a JACK client of ours plays a known signal into Qtractor's Master
 # inputs and records its Master outputs; aligned on JACK's frame clock, the recording equals
 # velm render's output of the same signal at the same state, bit for bit. A run whose recording
-# lost periods (the dummy server's xruns on a busy machine) is repeated with a fresh Qtractor.
+# differs after the dummy server reported xruns (a busy machine: the graph may have skipped or
+# repeated a period) is repeated with a fresh Qtractor.
 # Exits 77 (skipped) when a host program is missing.
 # usage: qtractor_render_test.sh CLAP_FILE STAND_IN_LIBRARY VELM JACK_LOOP
 set -euo pipefail
@@ -17,7 +18,7 @@ source "$here/qtractor_env.sh"
 # Frames of silence before the signal in velm render's input: every smoother of the plug-in has
 # long settled by then, as in Qtractor, which runs the plug-in on silence before the signal.
 lead=96000
-attempts=4
+attempts=6
 values=(7.5 25 75 -4.5 1)
 
 # The signal: half a second of two tones and noise, different on each channel, as 16-bit WAV
@@ -69,4 +70,4 @@ for attempt in $(seq $attempts); do
   *) fail "$(cat "$work/compare.txt")" ;;
   esac
 done
-fail "every one of $attempts recordings lost periods"
+fail "the JACK server had xruns in each of $attempts runs; the last: $(cat "$work/compare.txt")"
