@@ -47,8 +47,10 @@ for extra in (0, 1):  # one frame more of silence flips the plug-in's alternatin
         w.writeframes(silence + b"".join(struct.pack("<2h", l, r) for l, r in frames) +
                       b"\0" * 4 * rate)
 PY
+# velm render's blocks (512 frames) are not Qtractor's (the server's 256-frame periods): the
+# plug-in's output does not depend on how the host cuts the stream.
 for extra in 0 1; do
-  "$velm" render --quiet --bits 32f --block 256 --state "$work/state.bin" \
+  "$velm" render --quiet --bits 32f --state "$work/state.bin" \
     "$work/in$extra.wav" "$work/ref$extra.wav" || fail "velm render failed"
 done
 
