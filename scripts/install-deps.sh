@@ -27,7 +27,7 @@ test=(
   clang libclang-rt-14-dev clang-tidy
   liblilv-dev lilv-utils lv2file sordi jalv jackd2 ardour libsuil-0-0
   juce-modules-source juce-modules-source-data libfreetype-dev libjpeg-dev zam-plugins
-  qtractor
+  qtractor libjack-jackd2-dev
   g++-aarch64-linux-gnu qemu-user
 )
 package=(dpkg-dev lintian)
