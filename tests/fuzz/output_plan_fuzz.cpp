@@ -87,9 +87,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Check(plan.size() == inputs.size());
   const std::string extension = std::string(".") + velmtool::ExtensionOf(batch.container);
   std::set<std::string> rendered;
+  // A folder named with a trailing slash ("out/", as users type it) gets no second one.
+  const std::string folder = batch.outDir.ends_with('/') ? batch.outDir : batch.outDir + "/";
   for (const velmtool::BatchFile& file : plan) {
-    Check(file.outPath.starts_with(batch.outDir + "/"));
-    const std::string name = file.outPath.substr(batch.outDir.size() + 1);
+    Check(file.outPath.starts_with(folder));
+    const std::string name = file.outPath.substr(folder.size());
     Check(name.find('/') == std::string::npos && name.ends_with(extension));
     Container container = Container::kWav;
     std::string error;
