@@ -32,21 +32,8 @@
 #include "VectorOpsAvx2.h"
 
 namespace dsp {
-namespace {
 
-void Process(StereoEnhancerState& state, const StereoEnhancerControls& controls,
-             StereoEnhancerCarry& carry, const double* const* inputs, double* const* outputs,
-             int nFrames, int nChannels) {
-  RunFrames<Avx2Ops>(state, controls, carry, inputs, outputs, nFrames, nChannels);
-}
-
-void TanhArray(const double* u, double* out, int n) {
-  TanhArrayOf<Avx2Ops>(u, out, n);
-}
-
-} // namespace
-
-const EnhancerKernels kAvx2Kernels{Process, TanhArray};
+const EnhancerKernels kAvx2Kernels = KernelsOf<Avx2Ops>();
 
 } // namespace dsp
 

@@ -35,21 +35,8 @@
 #include "VectorOpsAvx512.h"
 
 namespace dsp {
-namespace {
 
-void Process(StereoEnhancerState& state, const StereoEnhancerControls& controls,
-             StereoEnhancerCarry& carry, const double* const* inputs, double* const* outputs,
-             int nFrames, int nChannels) {
-  RunFrames<Avx512Ops>(state, controls, carry, inputs, outputs, nFrames, nChannels);
-}
-
-void TanhArray(const double* u, double* out, int n) {
-  TanhArrayOf<Avx512Ops>(u, out, n);
-}
-
-} // namespace
-
-const EnhancerKernels kAvx512Kernels{Process, TanhArray};
+const EnhancerKernels kAvx512Kernels = KernelsOf<Avx512Ops>();
 
 } // namespace dsp
 

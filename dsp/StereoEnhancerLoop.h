@@ -278,5 +278,11 @@ inline void TanhArrayOf(const double* u, double* out, int n) {
     Ops::Store(out + i, TanhLanes<Ops>(Ops::Load(u + i)));
 }
 
+/** One instruction set's path: its frame loop and its tanh. */
+template <class Ops>
+constexpr EnhancerKernels KernelsOf() {
+  return {RunFrames<Ops>, TanhArrayOf<Ops>};
+}
+
 } // namespace
 } // namespace dsp

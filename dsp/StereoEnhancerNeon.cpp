@@ -5,16 +5,7 @@
 #include "VectorOpsNeon.h"
 
 namespace dsp {
-namespace {
 
-void Process(StereoEnhancerState& state, const StereoEnhancerControls& controls,
-             StereoEnhancerCarry& carry, const double* const* inputs, double* const* outputs,
-             int nFrames, int nChannels) {
-  RunFrames<NeonOps>(state, controls, carry, inputs, outputs, nFrames, nChannels);
-}
-
-} // namespace
-
-const EnhancerKernels kNeonKernels{Process, TanhArrayOf<NeonOps>};
+const EnhancerKernels kNeonKernels = KernelsOf<NeonOps>();
 
 } // namespace dsp

@@ -5,16 +5,7 @@
 #include "VectorOpsScalar.h"
 
 namespace dsp {
-namespace {
 
-void Process(StereoEnhancerState& state, const StereoEnhancerControls& controls,
-             StereoEnhancerCarry& carry, const double* const* inputs, double* const* outputs,
-             int nFrames, int nChannels) {
-  RunFrames<ScalarOps>(state, controls, carry, inputs, outputs, nFrames, nChannels);
-}
-
-} // namespace
-
-const EnhancerKernels kScalarKernels{Process, TanhArrayOf<ScalarOps>};
+const EnhancerKernels kScalarKernels = KernelsOf<ScalarOps>();
 
 } // namespace dsp

@@ -5,16 +5,7 @@
 #include "VectorOps.h"
 
 namespace dsp {
-namespace {
 
-void Process(StereoEnhancerState& state, const StereoEnhancerControls& controls,
-             StereoEnhancerCarry& carry, const double* const* inputs, double* const* outputs,
-             int nFrames, int nChannels) {
-  RunFrames<Sse2Ops>(state, controls, carry, inputs, outputs, nFrames, nChannels);
-}
-
-} // namespace
-
-const EnhancerKernels kSse2Kernels{Process, TanhArrayOf<Sse2Ops>};
+const EnhancerKernels kSse2Kernels = KernelsOf<Sse2Ops>();
 
 } // namespace dsp

@@ -22,6 +22,7 @@
 #include <lv2/urid/urid.h>
 
 #include "AllocationCounter.h"
+#include "UridMap.h"
 
 namespace {
 
@@ -31,17 +32,6 @@ constexpr char kChunkKey[] = "http://orvalen.example/plugins/velm#chunk";
 constexpr double kRate = 48000.0;
 constexpr int kNumControls = 5;
 enum Port { kAmount, kArea, kMix, kVolume, kBypass };
-
-/** A host's URI map: every URI gets the next number. */
-struct UridMap {
-  std::map<std::string, LV2_URID> ids;
-  LV2_URID_Map feature{
-      this, [](LV2_URID_Map_Handle h, const char* uri) -> LV2_URID {
-        auto& ids = static_cast<UridMap*>(h)->ids;
-        return ids.emplace(uri, static_cast<LV2_URID>(ids.size() + 1)).first->second;
-      }};
-  LV2_URID Map(const char* uri) { return feature.map(this, uri); }
-};
 
 /** A saved state: one property, as a host keeps it. */
 struct StoredProperty {

@@ -1,23 +1,9 @@
 #include "LV2PresetWriter.h"
 
-#include <charconv>
-
+#include "LV2TurtleDecimal.h"
 #include "PlugPresets.h"
 
 namespace velmlv2 {
-
-namespace {
-
-/** A Turtle decimal that reads back as the same double. */
-std::string Decimal(double value) {
-  char text[64];
-  const auto result = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed);
-  std::string s(text, result.ptr);
-  if (s.find('.') == std::string::npos) s += ".0";
-  return s;
-}
-
-} // namespace
 
 std::string PresetURI(const char* uriBase, const PresetPlugin& plugin, const char* presetSymbol) {
   return std::string(uriBase) + "#preset-" + plugin.key + "-" + presetSymbol;
@@ -47,7 +33,7 @@ void WritePresets(std::ostream& out, const char* uriBase, std::span<const Preset
           << "  lv2:port";
       for (size_t i = 0; i < portSymbols.size() && i < preset.values.size(); ++i)
         out << (i ? " ," : "") << "\n    [ lv2:symbol \"" << portSymbols[i] << "\" ; pset:value "
-            << Decimal(preset.values[i]) << " ]";
+            << TurtleDecimal(preset.values[i]) << " ]";
       out << " .\n";
     }
 }

@@ -1,6 +1,5 @@
 #include "LV2TtlWriter.h"
 
-#include <charconv>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -9,6 +8,7 @@
 #include "IPlugProcessor.h"
 #include "LV2PortLayout.h"
 #include "LV2PresetWriter.h"
+#include "LV2TurtleDecimal.h"
 #include "PlugIdentity.h"
 
 namespace velmlv2 {
@@ -43,15 +43,6 @@ const char* UnitFor(const char* label) {
   return nullptr;
 }
 
-/** A Turtle decimal: the shortest text that reads back as the same double, with a point. */
-std::string Decimal(double value) {
-  char text[64];
-  const auto result = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed);
-  std::string s(text, result.ptr);
-  if (s.find('.') == std::string::npos) s += ".0";
-  return s;
-}
-
 std::string Integer(double value) {
   return std::to_string(static_cast<long long>(std::lround(value)));
 }
@@ -72,7 +63,7 @@ std::string GroupURI(const plugid::Variant& variant, bool input) {
 
 void WriteControlPort(std::ostream& out, const iplug::IParam& param, int paramIdx) {
   const bool isInt = param.Type() == iplug::IParam::kTypeInt;
-  const auto number = [isInt](double v) { return isInt ? Integer(v) : Decimal(v); };
+  const auto number = [isInt](double v) { return isInt ? Integer(v) : TurtleDecimal(v); };
   out << "    [\n"
       << "      a lv2:InputPort , lv2:ControlPort ;\n"
       << "      lv2:index " << paramIdx << " ;\n"

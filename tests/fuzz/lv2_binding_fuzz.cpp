@@ -11,11 +11,11 @@
 #include <cstdint>
 #include <cstring>
 #include <iterator>
-#include <map>
 #include <string>
 #include <vector>
 
 #include "FuzzBytes.h"
+#include "UridMap.h"
 
 #include <lv2/atom/atom.h>
 #include <lv2/buf-size/buf-size.h>
@@ -34,16 +34,6 @@ constexpr size_t kMaxRestoreBytes = 96;
 constexpr const char* kChunkKey = "http://orvalen.example/plugins/velm#chunk";
 
 const LV2_Descriptor* gDescriptors[2] = {};
-
-struct UridMap {
-  std::map<std::string, LV2_URID> ids;
-  LV2_URID_Map feature{
-      this, [](LV2_URID_Map_Handle h, const char* uri) -> LV2_URID {
-        auto& ids = static_cast<UridMap*>(h)->ids;
-        return ids.emplace(uri, static_cast<LV2_URID>(ids.size() + 1)).first->second;
-      }};
-  LV2_URID Map(const char* uri) { return feature.map(this, uri); }
-};
 
 using velmfuzz::Bytes;
 
