@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstddef>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -243,7 +244,7 @@ TEST_F(ViewModule, ParentsItCannotUseOpenNothingAndAreTraced) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     module.ClearHostMessages();
-    AAX_SNativeParentView parent{c.size, c.type, c.window, c.drawScale, c.screenScale, nullptr};
+    AAX_SNativeParentView parent{c.size, c.type, c.window, c.drawScale, c.screenScale, nullptr, -1};
     EXPECT_EQ(host.View().CreateViewContainer(&parent, &host.container),
               AAX_ERROR_INVALID_ARGUMENT);
     EXPECT_EQ(parent.fHeadlessView, nullptr);
@@ -254,11 +255,29 @@ TEST_F(ViewModule, ParentsItCannotUseOpenNothingAndAreTraced) {
   EXPECT_EQ(host.ViewSize(), kUnscaled);
 }
 
+// A host built before the descriptor told the view's connection passes a shorter one: it opens,
+// and nothing is written past its end. A full one reports no connection for a headless view.
+TEST_F(ViewModule, DescriptorWithoutTheConnectionFieldStillOpens) {
+  AAX_SNativeParentView parent{};
+  parent.fSize = offsetof(AAX_SNativeParentView, fX11ConnectionFd);
+  parent.fType = AAX_eNativeViewType_Headless;
+  parent.fX11ConnectionFd = 12345; // stands for memory past the shorter descriptor
+  EXPECT_EQ(host.View().CreateViewContainer(&parent, &host.container), AAX_SUCCESS);
+  EXPECT_NE(parent.fHeadlessView, nullptr);
+  EXPECT_EQ(parent.fX11ConnectionFd, 12345);
+  EXPECT_EQ(host.View().DeleteViewContainer(), AAX_SUCCESS);
+
+  parent.fSize = sizeof parent;
+  EXPECT_EQ(host.View().CreateViewContainer(&parent, &host.container), AAX_SUCCESS);
+  EXPECT_EQ(parent.fX11ConnectionFd, -1);
+}
+
 TEST_F(ViewModule, X11ParentWithoutADisplayOpensNothing) {
   const char* saved = std::getenv("DISPLAY");
   const std::string previous = saved ? saved : "";
   setenv("DISPLAY", ":65000", 1); // no server there
-  AAX_SNativeParentView parent{sizeof parent, AAX_eNativeViewType_X11, 0x400001, 2.f, 0.f, nullptr};
+  AAX_SNativeParentView parent{
+      sizeof parent, AAX_eNativeViewType_X11, 0x400001, 2.f, 0.f, nullptr, -1};
   const AAX_Result result = host.View().CreateViewContainer(&parent, &host.container);
   saved ? setenv("DISPLAY", previous.c_str(), 1) : unsetenv("DISPLAY");
   EXPECT_EQ(result, AAX_ERROR_INVALID_ARGUMENT);

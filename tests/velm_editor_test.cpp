@@ -5,6 +5,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <fstream>
 #include <iterator>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "VelmCli.h"
+#include "WakeupSchedule.h"
 
 namespace velmtest {
 namespace {
@@ -26,6 +28,33 @@ ProcessResult VelmEditor(const std::vector<std::string>& args) {
 }
 
 } // namespace
+
+// velm's loop, simulated: it sleeps WaitMs, wakes the editor when Due, and the user touches the
+// editor once, midway between two idle wakeups after 3.5 s. Wakeups per half second: frames for
+// two seconds after the start and after the touch (one at the touch itself), ten a second in
+// between and after.
+TEST(WakeupSchedule, FramesWhileUsedTenASecondWhenLeftAloneAndAFrameAtOnceOnEvents) {
+  velmtool::WakeupSchedule schedule(0.0);
+  std::vector<int> perHalfSecond(14, 0);
+  double touchMs = -1.0;
+  bool touched = false, wokeAtTouch = false;
+  for (double t = 0.0; t < 7000.0;) {
+    if (touchMs < 0.0 && t >= 3500.0) touchMs = t + velmtool::WakeupSchedule::kIdlePeriodMs / 2;
+    if (!touched && touchMs >= 0.0 && t >= touchMs) {
+      touched = true;
+      schedule.OnActivity(t);
+      wokeAtTouch = schedule.Due(t);
+    }
+    if (schedule.Due(t)) {
+      ++perHalfSecond[static_cast<size_t>(t / 500.0)];
+      schedule.Woke(t);
+    }
+    const double next = t + std::max(schedule.WaitMs(t), 1);
+    t = touchMs > t ? std::min(next, touchMs) : next;
+  }
+  EXPECT_TRUE(wokeAtTouch);
+  EXPECT_THAT(perHalfSecond, ElementsAre(30, 30, 30, 30, 5, 5, 5, 28, 30, 30, 30, 8, 5, 5));
+}
 
 TEST(VelmEditor, PictureIsTheWindowAtTheScreenScale) {
   struct Case {

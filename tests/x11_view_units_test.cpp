@@ -53,12 +53,32 @@ TEST(X11Timer, FiresOncePerPeriodOnAFixedGridAndNeverInBursts) {
     fired += steady.Fire(ms);
   EXPECT_EQ(fired, 60);
 
-  // A loop stalled for ten periods fires once, then resumes on the same grid.
+  // A loop stalled for ten periods fires once, then goes on a grid from that check; one only
+  // a little late stays on the grid.
   X11Timer stalled(20.0, 0.0);
   EXPECT_TRUE(stalled.Fire(205.0));
-  EXPECT_FALSE(stalled.Fire(219.0));
-  EXPECT_DOUBLE_EQ(stalled.MsUntilDue(205.0), 15.0);
-  EXPECT_TRUE(stalled.Fire(220.0));
+  EXPECT_FALSE(stalled.Fire(224.0));
+  EXPECT_DOUBLE_EQ(stalled.MsUntilDue(205.0), 20.0);
+  EXPECT_TRUE(stalled.Fire(225.0));
+  EXPECT_TRUE(stalled.Fire(250.0)); // 5 ms late for 245
+  EXPECT_DOUBLE_EQ(stalled.MsUntilDue(250.0), 15.0);
+
+  // Restarted at a host's first wakeup and taking deadlines up to half a period early, a host
+  // waking at the timer's own rate gets one firing per wakeup despite a few ms of jitter either
+  // way; one checking every millisecond still gets one per period.
+  for (const double jitterMs : {0.0, 1.0, 4.0, 8.0}) {
+    X11Timer hosted(kPeriodMs, 0.0, kPeriodMs / 2.0);
+    hosted.Restart(1000.0);
+    int wakeups = 0, fires = 0;
+    for (double t = 1000.0; t < 2000.0; t += kPeriodMs, ++wakeups)
+      fires += hosted.Fire(t + ((wakeups % 2) != 0 ? jitterMs : -jitterMs));
+    EXPECT_EQ(fires, wakeups) << "jitter " << jitterMs << " ms";
+  }
+  X11Timer early(kPeriodMs, 0.0, kPeriodMs / 2.0);
+  int firedEarly = 0;
+  for (int ms = 0; ms < 1010; ++ms)
+    firedEarly += early.Fire(ms);
+  EXPECT_EQ(firedEarly, 61); // the first deadline is taken 8 ms early, then one per period
 }
 
 TEST(X11PointerPin, MovementIsMeasuredFromWhereThePointerWasWhenEachEventWasMade) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <memory>
 #include <new>
 #include <string>
@@ -82,8 +83,11 @@ AAX_Result AAX_CEffectGUI_IPLUG::CreateViewContainer(void* nativeParentView,
 }
 
 AAX_Result AAX_CEffectGUI_IPLUG::OpenEditor(AAX_SNativeParentView& parent) {
-  if (parent.fSize < sizeof(AAX_SNativeParentView)) return Refuse("not a native parent view");
+  if (parent.fSize < offsetof(AAX_SNativeParentView, fX11ConnectionFd))
+    return Refuse("not a native parent view");
+  const bool hasConnectionFd = parent.fSize >= sizeof(AAX_SNativeParentView);
   parent.fHeadlessView = nullptr;
+  if (hasConnectionFd) parent.fX11ConnectionFd = -1;
   const float drawScale = parent.fDrawScale;
   if (!std::isfinite(drawScale) || drawScale < 0.f) return Refuse("no draw scale");
 
@@ -143,6 +147,7 @@ AAX_Result AAX_CEffectGUI_IPLUG::OpenEditor(AAX_SNativeParentView& parent) {
     parent.fHeadlessView = mHeadlessView.get();
   } else {
     mX11View = static_cast<X11PlatformView*>(view);
+    if (hasConnectionFd) parent.fX11ConnectionFd = mX11View->GetX11View().GetConnectionFd();
   }
   return AAX_SUCCESS;
 }

@@ -44,7 +44,7 @@ std::string FindOnPath(const std::string& program) {
   return {};
 }
 
-XvfbServer::XvfbServer() {
+XvfbServer::XvfbServer(const char* screen) {
   const std::string program = FindOnPath("Xvfb");
   if (program.empty()) {
     mError = "Xvfb is not on PATH";
@@ -54,7 +54,7 @@ XvfbServer::XvfbServer() {
   // still be giving up) is not taken again at once by the next test.
   for (int attempt = 0; attempt < kAttempts && mDisplayName.empty(); ++attempt) {
     mError.clear();
-    Start(program, kFirstDisplay + static_cast<int>((getpid() + attempt) % kDisplaySpan));
+    Start(program, kFirstDisplay + static_cast<int>((getpid() + attempt) % kDisplaySpan), screen);
   }
   if (mDisplayName.empty()) return;
   Display* display = XOpenDisplay(mDisplayName.c_str());
@@ -65,7 +65,7 @@ XvfbServer::XvfbServer() {
   XCloseDisplay(display);
 }
 
-void XvfbServer::Start(const std::string& program, int number) {
+void XvfbServer::Start(const std::string& program, int number, const char* screen) {
   int fds[2];
   if (pipe(fds) != 0) {
     mError = "cannot create a pipe for Xvfb";
@@ -75,7 +75,7 @@ void XvfbServer::Start(const std::string& program, int number) {
   std::vector<std::string> args{program,      ":" + std::to_string(number),
                                 "-displayfd", std::to_string(fds[1]),
                                 "-screen",    "0",
-                                kScreen,      "-noreset",
+                                screen,       "-noreset",
                                 "-nolisten",  "tcp"};
   std::vector<char*> argv;
   for (std::string& arg : args)

@@ -19,8 +19,11 @@ public:
   static constexpr int kDisplaySpan = 1000;
   static constexpr int kAttempts = 20;
 
-  /** Starts the server and waits until it accepts connections; see Running() and Error(). */
-  XvfbServer();
+  /**
+   * Starts the server with one screen of `screen` ("WxHxDEPTH") and waits until it accepts
+   * connections; see Running() and Error().
+   */
+  explicit XvfbServer(const char* screen = kScreen);
   ~XvfbServer();
   XvfbServer(const XvfbServer&) = delete;
   XvfbServer& operator=(const XvfbServer&) = delete;
@@ -39,7 +42,7 @@ public:
 
 private:
   /** Starts Xvfb on display `number`; on success sets mDisplayName, else mError. */
-  void Start(const std::string& program, int number);
+  void Start(const std::string& program, int number, const char* screen);
   void Stop();
 
   pid_t mPid = -1;

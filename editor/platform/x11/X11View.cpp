@@ -66,8 +66,9 @@ void SetFixedSize(Display* display, Window window, int widthPx, int heightPx) {
 } // namespace
 
 X11View::Impl::Impl(X11ViewClient& client, Display* display, double nowMs)
-    : client(client), display(display), trap(display), tickTimer(kTickPeriodMs, nowMs),
-      idleTimer(kIdlePeriodMs, nowMs), clicks(kX11DefaultMultiClickMs) {}
+    : client(client), display(display), trap(display),
+      tickTimer(kTickPeriodMs, nowMs, kTickPeriodMs / 2.0),
+      idleTimer(kIdlePeriodMs, nowMs, kIdlePeriodMs / 2.0), clicks(kX11DefaultMultiClickMs) {}
 
 X11View::Impl::~Impl() {
   // A server that went away since this connection last spoke to it is noticed here, by a round
@@ -175,15 +176,21 @@ bool X11View::Pump(int timeoutMs) {
     const double untilTimerMs =
         std::min(v.tickTimer.MsUntilDue(NowMs()), v.idleTimer.MsUntilDue(NowMs()));
     const int waitMs = std::min(timeoutMs, static_cast<int>(std::ceil(untilTimerMs)));
-    XFlush(v.display);
+    v.Flush();
     pollfd connection{ConnectionNumber(v.display), POLLIN, 0};
     poll(&connection, 1, waitMs); // EINTR or timeout: just go on
     v.HandleQueuedEvents();
     if (v.open) v.RunDueTimers();
   }
-  if (v.windowAlive) XFlush(v.display);
+  if (v.windowAlive) v.Flush();
   v.CheckConnection();
   return v.open;
+}
+
+void X11View::Impl::Flush() {
+  if (XNextRequest(display) == flushedRequest) return;
+  XFlush(display);
+  flushedRequest = XNextRequest(display);
 }
 
 bool X11View::IsConnectionLost() const {
@@ -229,6 +236,11 @@ int X11View::GetXErrorCount() const {
 
 bool X11View::Impl::RunDueTimers() {
   const double nowMs = MonotonicMs();
+  if (!timersStarted) {
+    tickTimer.Restart(nowMs);
+    idleTimer.Restart(nowMs);
+    timersStarted = true;
+  }
   bool fired = false;
   if (idleTimer.Fire(nowMs)) {
     client.OnIdle(nowMs);

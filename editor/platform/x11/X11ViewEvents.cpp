@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <poll.h>
 
 #include <X11/Xatom.h>
 
@@ -41,7 +42,14 @@ X11Modifiers HeldOf(unsigned state) {
 
 bool X11View::Impl::HandleQueuedEvents() {
   bool any = false;
-  while (open && XPending(display) > 0) {
+  while (open) {
+    // Xlib reads from the connection only when the server sent something: an idle pump costs
+    // one zero-timeout poll instead of the several reads of XPending.
+    if (XEventsQueued(display, QueuedAlready) == 0) {
+      Flush();
+      pollfd connection{ConnectionNumber(display), POLLIN, 0};
+      if (poll(&connection, 1, 0) <= 0 || XEventsQueued(display, QueuedAfterReading) == 0) break;
+    }
     XEvent event;
     XNextEvent(display, &event);
     HandleEvent(event);

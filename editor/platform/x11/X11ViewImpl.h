@@ -24,6 +24,9 @@ struct X11View::Impl {
 
   // Events (X11ViewEvents.cpp).
   bool HandleQueuedEvents();
+  /** Sends the requests made since the last flush; nothing at all when there are none (Xlib's
+   *  own flush also reads from the connection, a system call per idle pump). */
+  void Flush();
   void HandleEvent(XEvent& event);
   void HandleButton(const XButtonEvent& button, bool press);
   void HandleMotion(const XMotionEvent& first);
@@ -64,6 +67,10 @@ struct X11View::Impl {
   uint32_t backgroundRgb = 0; // 0xRRGGBB beyond the client's size
   X11Timer tickTimer;
   X11Timer idleTimer;
+  // The timers' grid starts at the first pump, so a host that pumps at the redraw rate from
+  // then on wakes the view just after each deadline, never astride one.
+  bool timersStarted = false;
+  unsigned long flushedRequest = 0; // XNextRequest() after the last Flush()
 
   X11ClickCounter clicks;
   X11PointerPin pin;

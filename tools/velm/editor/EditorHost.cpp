@@ -1,5 +1,6 @@
 #include "EditorHost.h"
 
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <vector>
@@ -8,6 +9,7 @@
 #include "EditorHostWindow.h"
 #include "PicturePng.h"
 #include "Signals.h"
+#include "WakeupSchedule.h"
 
 namespace velmtool {
 
@@ -16,11 +18,15 @@ namespace {
 // Any rate and layout serve: the editor renders no audio.
 constexpr double kSampleRate = 48000.0;
 constexpr int kChannels = 2;
-// How often the host gives the view time: keeps its 60 Hz redraw even.
-constexpr int kWakeupMs = 5;
 constexpr const char* kWindowTitle = "VELM";
 
 volatile std::sig_atomic_t gStopRequested = 0;
+
+double MonotonicMs() {
+  return std::chrono::duration<double, std::milli>(
+             std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
 
 void RequestStop(int) {
   gStopRequested = 1;
@@ -31,6 +37,7 @@ AAX_SNativeParentView ParentOfType(AAX_ENativeViewType type, float drawScale) {
   parent.fSize = sizeof parent;
   parent.fType = type;
   parent.fDrawScale = drawScale;
+  parent.fX11ConnectionFd = -1;
   return parent;
 }
 
@@ -127,10 +134,23 @@ bool RunEditorWindow(const EditorHostOptions& options, const ParamOptions& param
   gStopRequested = 0;
   {
     const ScopedStopHandlers stopHandlers(&RequestStop);
-    while (!gStopRequested) {
-      instance.editor.Wakeup();
-      instance.automation.Apply(instance.host.Params(), stdout);
-      if (!window->Pump(kWakeupMs)) break;
+    // Between wakeups velm sleeps on its window's connection and the view's (WakeupSchedule).
+    // A module that does not tell its connection gets frames all the time.
+    int viewFd = parent.fX11ConnectionFd;
+    WakeupSchedule schedule(MonotonicMs());
+    for (bool viewEvents = false; !gStopRequested;) {
+      const double nowMs = MonotonicMs();
+      if (viewEvents || viewFd < 0) schedule.OnActivity(nowMs);
+      const bool due = schedule.Due(nowMs);
+      // Events for the view are handled as they come; the frame grid stays as it is.
+      if (due || viewEvents) {
+        instance.editor.Wakeup();
+        instance.automation.Apply(instance.host.Params(), stdout);
+      }
+      if (due) schedule.Woke(nowMs);
+      if (!window->Pump(schedule.WaitMs(MonotonicMs()), viewFd)) break;
+      viewEvents = window->WatchedFdReadable();
+      if (window->WatchedFdBroken()) viewFd = -1;
     }
   }
   const bool serverLost = window->IsConnectionLost();

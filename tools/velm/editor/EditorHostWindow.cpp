@@ -141,12 +141,21 @@ void EditorHostWindow::Show() {
   XFlush(mDisplay);
 }
 
-bool EditorHostWindow::Pump(int timeoutMs) {
-  if (mOpen && !mLost && XPending(mDisplay) == 0 && !mLost && timeoutMs > 0) {
-    pollfd connection{ConnectionNumber(mDisplay), POLLIN, 0};
-    poll(&connection, 1, timeoutMs); // EINTR or timeout: just go on
+bool EditorHostWindow::Pump(int timeoutMs, int watchedFd) {
+  // Reads from the connection only when the server sent something: an idle wait costs one poll.
+  bool readable = timeoutMs <= 0;
+  mWatchedReadable = mWatchedBroken = false;
+  // Every request is flushed where it is made (XFlush would also read from the connection).
+  if (mOpen && !mLost && XEventsQueued(mDisplay, QueuedAlready) == 0 && timeoutMs > 0) {
+    pollfd fds[2] = {{ConnectionNumber(mDisplay), POLLIN, 0}, {watchedFd, POLLIN, 0}};
+    if (poll(fds, watchedFd >= 0 ? 2 : 1, timeoutMs) > 0) { // EINTR or timeout: nothing to read
+      readable = fds[0].revents != 0;
+      mWatchedReadable = watchedFd >= 0 && fds[1].revents != 0;
+      mWatchedBroken = watchedFd >= 0 && (fds[1].revents & (POLLERR | POLLHUP | POLLNVAL)) != 0;
+    }
   }
-  while (mOpen && !mLost && XPending(mDisplay) > 0) {
+  while (mOpen && !mLost &&
+         XEventsQueued(mDisplay, readable ? QueuedAfterFlush : QueuedAlready) > 0) {
     XEvent event;
     XNextEvent(mDisplay, &event);
     HandleEvent(event);

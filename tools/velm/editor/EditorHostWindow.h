@@ -31,11 +31,17 @@ public:
   /** Maps the window. */
   void Show();
   /**
-   * Handles the window's queued events, waiting up to `timeoutMs` for one when none is queued.
+   * Handles the window's queued events, waiting up to `timeoutMs` for one when none is queued
+   * (reading from the connection only when the server sent something), or for `watchedFd`
+   * (another descriptor, -1 for none) to become readable: WatchedFdReadable() tells.
    * False once the user asked to close the window, it was destroyed, or the connection to the X
    * server was lost.
    */
-  bool Pump(int timeoutMs);
+  bool Pump(int timeoutMs, int watchedFd = -1);
+  /** Whether the last Pump's wait ended with `watchedFd` readable. */
+  bool WatchedFdReadable() const { return mWatchedReadable; }
+  /** Whether the last Pump found `watchedFd` closed or broken: it is not worth watching. */
+  bool WatchedFdBroken() const { return mWatchedBroken; }
   /** True once the X server went away: the program goes on, the window is gone. */
   bool IsConnectionLost() const { return mLost; }
 
@@ -52,6 +58,8 @@ private:
   bool mOpen = false;               // false once closed or destroyed
   bool mLost = false;               // the connection broke; nothing may be sent any more
   int mWidthPx = 0, mHeightPx = 0;
+  bool mWatchedReadable = false;
+  bool mWatchedBroken = false;
 };
 
 } // namespace velmtool

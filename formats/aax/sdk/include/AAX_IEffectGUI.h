@@ -8,9 +8,10 @@
 //      parent window (or asking for a headless view), and its AAX_IViewContainer, which must
 //      live until DeleteViewContainer.
 //   3. GetViewSize(), and size the parent window to it (points × the screen scale on X11).
-//   4. While the view is open, call TimerWakeup() every few milliseconds (5 to 10 ms keeps the
-//      editor's 60 Hz redraw even); resize the parent window whenever the container's SetViewSize
-//      is called.
+//   4. While the view is open, call TimerWakeup() at least at the editor's redraw rate, 60 times a
+//      second, on a steady grid: the view's timers start at the first call and take a deadline up
+//      to half a period early, so each call draws one frame. Resize the parent window whenever the
+//      container's SetViewSize is called.
 //   5. DeleteViewContainer() before the parent window goes, and delete the view object before
 //      the instance it belongs to.
 

@@ -37,4 +37,11 @@ struct AAX_SNativeParentView {
   float fScreenScale;
   /** Headless: set by the module when the view opened; valid until DeleteViewContainer. */
   AAX_IHeadlessView* fHeadlessView;
+  /**
+   * Set by the module when the view opened: X11, the file descriptor of the view's own
+   * connection to the display, readable whenever events for the editor arrive; -1 otherwise.
+   * Valid until DeleteViewContainer. A host that sleeps between TimerWakeup calls can wake for
+   * it. Descriptors of hosts whose fSize ends before this field are accepted without it.
+   */
+  int32_t fX11ConnectionFd;
 };
