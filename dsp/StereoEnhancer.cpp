@@ -48,8 +48,14 @@ void StereoEnhancer::ProcessBlock(const StereoEnhancerControls& controls,
                                   StereoEnhancerCarry& carry, const double* const* inputs,
                                   double* const* outputs, int nFrames, int nChannels) {
   if (nFrames < 1) return;
+  const int channels = nChannels == 1 ? 1 : 2;
+  if (channels == 2 && mLastChannels == 1) {
+    mState.vPrev1[1] = 0.0;
+    mState.vPrev2[1] = 0.0;
+  }
+  mLastChannels = channels;
   KernelsFor(ActiveSimdLevel())
-      .process(mState, controls, carry, inputs, outputs, nFrames, nChannels == 1 ? 1 : 2);
+      .process(mState, controls, carry, inputs, outputs, nFrames, channels);
 }
 
 void TanhArray(SimdLevel level, const double* u, double* out, int n) {

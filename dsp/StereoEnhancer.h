@@ -52,7 +52,9 @@ public:
   /**
    * Processes frames 0 .. nFrames - 1 of `nChannels` input and output channels (index 0 left,
    * 1 right; with 1 the left alone, which gives the left output of the stereo form exactly);
-   * nothing when nFrames < 1. Never allocates, locks or calls the system.
+   * nothing when nFrames < 1. A right channel that comes back after blocks of the left alone
+   * starts from rest, as a new channel does, not from the state it stopped in. Never allocates,
+   * locks or calls the system.
    */
   void ProcessBlock(const StereoEnhancerControls& controls, StereoEnhancerCarry& carry,
                     const double* const* inputs, double* const* outputs, int nFrames,
@@ -66,6 +68,7 @@ public:
 
 private:
   StereoEnhancerState mState;
+  int mLastChannels = 2;
 };
 
 /**

@@ -5,6 +5,7 @@
 // library's; subnormal decays ending at zero under the processing mode. Standard library and the
 // dsp layer only, so it also runs on other processor families.
 
+#include <algorithm>
 #include <atomic>
 #include <bit>
 #include <cmath>
@@ -128,6 +129,36 @@ TEST_P(Variant, MonoIsTheStereoLeftChannelExactly) {
         << "frame " << i;
     ASSERT_EQ(mono[1][i], 7.0) << "the right output is left alone, frame " << i;
   }
+}
+
+// The right channel stops for a while (mono blocks) and comes back: it starts from rest, exactly
+// as one that never had a signal, not from the state it stopped in.
+TEST_P(Variant, RightChannelComingBackStartsFromRest) {
+  constexpr double kRate = 48000.0;
+  constexpr int kBlock = 256, kBlocksEach = 20, kFrames = kBlock * kBlocksEach * 3;
+  std::mt19937 engine(11);
+  std::vector<double> loud[2] = {std::vector<double>(kFrames), std::vector<double>(kFrames)};
+  for (int i = 0; i < kFrames; ++i)
+    for (int ch = 0; ch < 2; ++ch)
+      loud[ch][i] = velmtest::VariedSample(i, ch, kRate, engine);
+  std::vector<double> quietRight[2] = {loud[0], std::vector<double>(kFrames, 0.0)};
+  std::copy(loud[1].begin() + 2 * kBlock * kBlocksEach, loud[1].end(),
+            quietRight[1].begin() + 2 * kBlock * kBlocksEach);
+
+  std::vector<double> out[2][2];
+  const std::vector<double>* inputs[2] = {loud, quietRight};
+  for (int run = 0; run < 2; ++run) {
+    HostedStages stages(kRate, velmtest::VariedSettings(0, kRate));
+    out[run][0].assign(kFrames, 0.0);
+    out[run][1].assign(kFrames, 0.0);
+    for (int block = 0; block < kBlocksEach * 3; ++block) {
+      const int channels = block / kBlocksEach == 1 ? 1 : 2; // stereo, mono, stereo again
+      stages.Process(inputs[run], out[run], block * kBlock, kBlock, channels);
+    }
+  }
+  for (int i = 2 * kBlock * kBlocksEach; i < kFrames; ++i)
+    ASSERT_EQ(std::bit_cast<uint64_t>(out[0][1][i]), std::bit_cast<uint64_t>(out[1][1][i]))
+        << "frame " << i;
 }
 
 TEST_P(Variant, ZeroInGivesZeroFromEveryStage) {
