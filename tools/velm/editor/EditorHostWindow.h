@@ -7,12 +7,14 @@
 #include <memory>
 #include <string>
 
+#include "DrawingInterface.h"
+
 typedef struct _XDisplay Display;
 union _XEvent;
 
 namespace velmtool {
 
-class EditorHostWindow {
+class EditorHostWindow final : public HostWindow {
 public:
   /**
    * Creates the window (not yet shown) on $DISPLAY at `widthPt` x `heightPt` points. Null with
@@ -20,24 +22,15 @@ public:
    */
   static std::unique_ptr<EditorHostWindow> Open(const std::string& title, int widthPt, int heightPt,
                                                 std::string& error);
-  ~EditorHostWindow();
+  ~EditorHostWindow() override;
   EditorHostWindow(const EditorHostWindow&) = delete;
   EditorHostWindow& operator=(const EditorHostWindow&) = delete;
 
-  /** The X window id, handed to the module as the parent. */
-  uint64_t Id() const;
-  /** Resizes to a size in points: pixels = points x the screen scale (Xft.dpi / 96). */
-  void ResizePoints(int widthPt, int heightPt);
-  /** Maps the window. */
-  void Show();
-  /**
-   * Handles the window's queued events, waiting up to `timeoutMs` for one when none is queued.
-   * False once the user asked to close the window, it was destroyed, or the connection to the X
-   * server was lost.
-   */
-  bool Pump(int timeoutMs);
-  /** True once the X server went away: the program goes on, the window is gone. */
-  bool IsConnectionLost() const { return mLost; }
+  uint64_t Id() const override;
+  void ResizePoints(int widthPt, int heightPt) override;
+  void Show() override;
+  bool Pump(int timeoutMs) override;
+  bool IsConnectionLost() const override { return mLost; }
 
 private:
   explicit EditorHostWindow(Display* display) : mDisplay(display) {}
