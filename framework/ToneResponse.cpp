@@ -52,29 +52,47 @@ ToneSpan ToneSpanFor(const ToneSettings& settings, double sampleRate, double fre
   return {settleFrames, settleFrames + measureFrames};
 }
 
-double MeasureToneGain(const MonoRenderer& render, double sampleRate, double freqHz,
-                       const ToneSettings& settings) {
+ToneSignal::ToneSignal(double sampleRate, double freqHz, const ToneSettings& settings)
+    : mSettings(settings), mSpan(ToneSpanFor(settings, sampleRate, freqHz)) {
   const double omega = kTwoPi * freqHz / sampleRate; // radians per frame
-  const auto [settleFrames, totalFrames] = ToneSpanFor(settings, sampleRate, freqHz);
+  const auto nFrames = static_cast<size_t>(mSpan.totalFrames);
+  const auto nMeasured = static_cast<size_t>(mSpan.totalFrames - mSpan.settleFrames);
+  mInput.resize(nFrames);
+  for (size_t frame = 0; frame < nFrames; ++frame)
+    mInput[frame] = settings.amplitude * std::sin(omega * static_cast<double>(frame) + kStartPhase);
+  mSin.resize(nMeasured);
+  mCos.resize(nMeasured);
+  SinusoidFit inputFit;
+  for (size_t i = 0; i < nMeasured; ++i) {
+    const long long frame = mSpan.settleFrames + static_cast<long long>(i);
+    const double phase = omega * static_cast<double>(frame);
+    mSin[i] = std::sin(phase);
+    mCos[i] = std::cos(phase);
+    inputFit.Add(mSin[i], mCos[i], mInput[static_cast<size_t>(frame)]);
+  }
+  mInputAmplitude = inputFit.Amplitude();
+}
 
-  SinusoidFit inputFit, outputFit;
-  std::vector<double> in(settings.blockFrames), out(settings.blockFrames);
-  for (long long start = 0; start < totalFrames; start += settings.blockFrames) {
-    const int n = static_cast<int>(std::min<long long>(settings.blockFrames, totalFrames - start));
-    for (int i = 0; i < n; ++i)
-      in[i] = settings.amplitude * std::sin(omega * static_cast<double>(start + i) + kStartPhase);
-    render(in.data(), out.data(), n);
-    for (int i = 0; i < n; ++i) {
-      const long long frame = start + i;
-      if (frame < settleFrames) continue;
-      const double phase = omega * static_cast<double>(frame);
-      const double sinTerm = std::sin(phase);
-      const double cosTerm = std::cos(phase);
-      inputFit.Add(sinTerm, cosTerm, in[i]);
-      outputFit.Add(sinTerm, cosTerm, out[i]);
+double MeasureToneGain(const MonoRenderer& render, const ToneSignal& tone) {
+  const int blockFrames = tone.Settings().blockFrames;
+  const long long settleFrames = tone.SettleFrames(), totalFrames = tone.TotalFrames();
+  SinusoidFit outputFit;
+  std::vector<double> out(blockFrames);
+  for (long long start = 0; start < totalFrames; start += blockFrames) {
+    const int n = static_cast<int>(std::min<long long>(blockFrames, totalFrames - start));
+    render(tone.Input() + start, out.data(), n);
+    for (int i = std::max(0, static_cast<int>(std::min<long long>(n, settleFrames - start))); i < n;
+         ++i) {
+      const auto measured = static_cast<size_t>(start + i - settleFrames);
+      outputFit.Add(tone.SinTerms()[measured], tone.CosTerms()[measured], out[i]);
     }
   }
-  return outputFit.Amplitude() / inputFit.Amplitude();
+  return outputFit.Amplitude() / tone.InputAmplitude();
+}
+
+double MeasureToneGain(const MonoRenderer& render, double sampleRate, double freqHz,
+                       const ToneSettings& settings) {
+  return MeasureToneGain(render, ToneSignal(sampleRate, freqHz, settings));
 }
 
 double GainToDb(double gain) {

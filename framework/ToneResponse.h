@@ -4,6 +4,7 @@
 // amplitudes of input and output are fitted over whole periods of the tone.
 
 #include <functional>
+#include <vector>
 
 namespace iplug {
 
@@ -30,8 +31,39 @@ struct ToneSpan {
 ToneSpan ToneSpanFor(const ToneSettings& settings, double sampleRate, double freqHz);
 
 /**
- * Gain (linear) of `render` at `freqHz`, 0 < freqHz <= sampleRate / 2, for a renderer that has
- * just been set up. Runs settle + measure frames through it.
+ * The test tone at one frequency, with what the fit needs of it: the input samples of the whole
+ * run, the fit's sine and cosine terms over the measured frames and the input's fitted amplitude.
+ * Computing it is most of a measurement's arithmetic, and it is the same for every processor
+ * measured at that frequency: build it once and measure any number of renderers with it.
+ * Read-only once built, so several threads may share it.
+ */
+class ToneSignal {
+public:
+  ToneSignal(double sampleRate, double freqHz, const ToneSettings& settings = {});
+
+  const ToneSettings& Settings() const { return mSettings; }
+  long long SettleFrames() const { return mSpan.settleFrames; }
+  long long TotalFrames() const { return mSpan.totalFrames; }
+  const double* Input() const { return mInput.data(); }  // TotalFrames() samples
+  const double* SinTerms() const { return mSin.data(); } // per measured frame
+  const double* CosTerms() const { return mCos.data(); }
+  double InputAmplitude() const { return mInputAmplitude; }
+
+private:
+  ToneSettings mSettings;
+  ToneSpan mSpan;
+  std::vector<double> mInput, mSin, mCos;
+  double mInputAmplitude = 0.0;
+};
+
+/**
+ * Gain (linear) of `render` at the tone's frequency, for a renderer that has just been set up.
+ * Runs settle + measure frames through it.
+ */
+double MeasureToneGain(const MonoRenderer& render, const ToneSignal& tone);
+
+/**
+ * The same for a tone used once: 0 < freqHz <= sampleRate / 2.
  */
 double MeasureToneGain(const MonoRenderer& render, double sampleRate, double freqHz,
                        const ToneSettings& settings = {});

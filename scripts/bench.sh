@@ -3,7 +3,8 @@
 # gliding, each worst case, each instruction-set variant), the host boundary's overhead,
 # `velm render` against a straightforward file-to-file implementation and file I/O alone, the
 # editor's opening and redraw times, and the editor in a real window (first paint, idle CPU).
-# Medians of repeated runs.
+# Medians of repeated runs. Then VELM against peers in LV2, VST3 and CLAP hosts, and velm's
+# start-up costs (bench-startup.sh).
 #   bash scripts/bench.sh BUILD_DIR [BEFORE_BUILD_DIR]
 # With a second build directory (the same benchmarks built from other sources) both are measured
 # side by side, run by run, and printed as before / after columns.
@@ -25,3 +26,5 @@ bash "$(dirname "$0")/bench-lv2.sh" "$build"
 bash "$(dirname "$0")/bench-vst3.sh" "$build"
 # VELM against a peer in the same CLAP host.
 bash "$(dirname "$0")/bench-clap.sh" "$build"
+# velm's start and its small jobs: libraries mapped, CPU time against minimal programs.
+bash "$(dirname "$0")/bench-startup.sh" "$build"

@@ -2,10 +2,11 @@
 # Checks an install and the Debian package made from a finished build:
 #   bash scripts/check-package.sh BUILD    (BUILD relative to the repository's root)
 # - make install into a scratch root: the installed velm finds its module without --module and
-#   renders; make uninstall then leaves the scratch root empty;
+#   renders, and finds its drawing library and plots; make uninstall then leaves the scratch root
+#   empty;
 # - the package (make deb): its contents, lintian (no error allowed), and its files unpacked
-#   into a scratch root with dpkg -x, where velm --version and velm validate run and lv2info
-#   finds both LV2 plug-ins.
+#   into a scratch root with dpkg -x, where velm --version, velm validate and a plot run and
+#   lv2info finds both LV2 plug-ins.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -61,7 +62,7 @@ echo "== make install, then uninstall, in a scratch root"
 root=$scratch/install
 make --no-print-directory install BUILD="$build" DESTDIR="$root" PREFIX=/usr/local >/dev/null
 velm=$root/usr/local/bin/velm
-for path in bin/velm lib/velm/VELM.aaxplugin/Contents/x86_64-linux/VELM.so \
+for path in bin/velm lib/velm/VELM.aaxplugin/Contents/x86_64-linux/VELM.so lib/velm/velm-drawing.so \
   lib/lv2/VELM.lv2/manifest.ttl lib/vst3/VELM.vst3/Contents/x86_64-linux/VELM.so lib/clap/VELM.clap \
   share/man/man1/velm.1 share/bash-completion/completions/velm \
   share/doc/velm/README.md share/doc/velm/LICENSE; do
@@ -70,11 +71,13 @@ done
 "$velm" demo-signal "$scratch/dry.wav"
 "$velm" render --quiet "$scratch/dry.wav" "$scratch/wet.wav" --amount 5
 [ -s "$scratch/wet.wav" ] || fail "the installed velm rendered nothing"
+"$velm" response --freq 1000 --plot "$scratch/installed.png" >/dev/null
+[ -s "$scratch/installed.png" ] || fail "the installed velm plotted nothing"
 hosts_find_installed "$root/usr/local"
 make --no-print-directory uninstall BUILD="$build" >/dev/null
 left=$(find "$root" -mindepth 1)
 [ -z "$left" ] || fail "make uninstall left: $left"
-echo "installed, rendered with the installed velm and uninstalled: nothing left"
+echo "installed, rendered and plotted with the installed velm and uninstalled: nothing left"
 
 echo "== the package"
 debs=("$build"/deb/velm_*_amd64.deb)
@@ -96,6 +99,8 @@ dpkg -x "$deb" "$root"
   fail "velm validate failed in the unpacked package"
 }
 tail -n 1 "$scratch/validate.txt"
+"$root/usr/bin/velm" response --freq 1000 --plot "$scratch/packaged.png" >/dev/null
+[ -s "$scratch/packaged.png" ] || fail "the packaged velm plotted nothing"
 for uri in "$MONO" "$STEREO"; do
   LV2_PATH=$root/usr/lib/lv2 lv2info "$uri" >"$scratch/lv2info.txt" ||
     fail "lv2info does not find $uri in the package"

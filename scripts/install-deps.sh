@@ -7,7 +7,8 @@
 #   test     package, and run the whole test suite: GoogleTest and Google Benchmark (the
 #            benchmark programs are built too), X servers and input tools, the LV2 hosts the tests
 #            drive, clang for the sanitizer and fuzz builds
-#   bench    test, and the peer plug-in and the summary script of make bench
+#   bench    test, and the peer plug-in, the summary script and the file copier (sox) of
+#            make bench
 #   all      everything above
 # Idempotent: only packages that are not installed yet are fetched.
 set -euo pipefail
@@ -31,7 +32,7 @@ test=(
   g++-aarch64-linux-gnu qemu-user
 )
 package=(dpkg-dev lintian)
-bench=(python3 calf-plugins)
+bench=(python3 calf-plugins sox)
 
 case $group in
   build | demo) packages=("${build[@]}") ;;

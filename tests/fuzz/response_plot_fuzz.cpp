@@ -101,7 +101,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       velmtool::DrawResponseChart(canvas, response);
     else
       velmtool::DrawHarmonicChart(canvas, harmonics);
-    if (!canvas.Save(file, error)) __builtin_trap();
+    std::string bytes;
+    if (!canvas.Finish(bytes, error) || !file.WriteAll(bytes.data(), bytes.size(), error) ||
+        !file.Commit(error))
+      __builtin_trap();
   }
   return 0;
 }

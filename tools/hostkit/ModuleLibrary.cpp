@@ -1,11 +1,10 @@
 #include "ModuleLibrary.h"
 
 #include <dlfcn.h>
-#include <unistd.h>
-
-#include <climits>
 #include <filesystem>
 #include <fstream>
+
+#include "ProgramPath.h"
 
 namespace hostkit {
 
@@ -57,18 +56,7 @@ void* ModuleLibrary::Symbol(const char* name) const {
 }
 
 std::string DefaultModulePath() {
-  char exe[PATH_MAX];
-  const ssize_t n = readlink("/proc/self/exe", exe, sizeof exe - 1);
-  if (n <= 0) return kModuleFromBin[0];
-  exe[n] = '\0';
-  const std::filesystem::path bin = std::filesystem::path(exe).parent_path();
-  for (const char* relative : kModuleFromBin) {
-    const std::filesystem::path path = (bin / relative).lexically_normal();
-    std::error_code error;
-    if (std::filesystem::exists(path, error)) return path.string();
-  }
-  // Neither is there: name the build's, which is what a missing build leaves out.
-  return (bin / kModuleFromBin[0]).lexically_normal().string();
+  return FindBesideProgram({kModuleFromBin[0], kModuleFromBin[1]});
 }
 
 std::string ModuleBundleID(const std::string& modulePath) {

@@ -5,9 +5,8 @@
 #include <cstdio>
 #include <vector>
 
+#include "DrawingLoader.h"
 #include "EditorHostContainer.h"
-#include "EditorHostWindow.h"
-#include "PicturePng.h"
 #include "Signals.h"
 #include "WakeupSchedule.h"
 
@@ -70,14 +69,15 @@ bool CommitOutputs(OutputFile& picture, OutputFile& state, std::string& error) {
   return (picture.Fd() < 0 || picture.Commit(error)) && (state.Fd() < 0 || state.Commit(error));
 }
 
-bool WritePicture(AAX_IHeadlessView& view, OutputFile& file, std::string& error) {
+bool WritePicture(const DrawingInterface& drawing, AAX_IHeadlessView& view, OutputFile& file,
+                  std::string& error) {
   int32_t widthPx = 0, heightPx = 0;
   std::vector<uint32_t> pixels;
   std::vector<uint8_t> png;
   if (view.GetPictureSize(&widthPx, &heightPx) == AAX_SUCCESS && widthPx > 0 && heightPx > 0) {
     pixels.resize(static_cast<size_t>(widthPx) * static_cast<size_t>(heightPx));
     if (view.ReadPicture(pixels.data(), widthPx, heightPx) == AAX_SUCCESS &&
-        EncodePng(pixels, widthPx, heightPx, png))
+        drawing.EncodePng(pixels, widthPx, heightPx, png))
       return file.WriteAll(png.data(), png.size(), error);
   }
   error = "the view gave no picture for '" + file.Path() + "'";
@@ -88,6 +88,8 @@ bool WritePicture(AAX_IHeadlessView& view, OutputFile& file, std::string& error)
 
 bool RunEditorSnapshot(const EditorHostOptions& options, const ParamOptions& params,
                        std::string& error) {
+  const DrawingInterface* drawing = LoadDrawing(error);
+  if (!drawing) return false;
   OutputFile picture, state;
   if (!OpenOutputs(options, picture, state, error)) return false;
   EditorHostContainer container; // outlives the view
@@ -105,17 +107,19 @@ bool RunEditorSnapshot(const EditorHostOptions& options, const ParamOptions& par
   }
   view.AdvanceTime(options.settleMs);
   instance.automation.Apply(plugin, nullptr);
-  if (!WritePicture(view, picture, error)) return false;
+  if (!WritePicture(*drawing, view, picture, error)) return false;
   instance.editor.Close();
   return instance.WriteState(state, error) && CommitOutputs(picture, state, error);
 }
 
 bool RunEditorWindow(const EditorHostOptions& options, const ParamOptions& params,
                      std::string& error) {
+  const DrawingInterface* drawing = LoadDrawing(error);
+  if (!drawing) return false;
   OutputFile picture, state;
   if (!OpenOutputs(options, picture, state, error)) return false;
   // Both outlive the view, which the instance closes first when it goes.
-  std::unique_ptr<EditorHostWindow> window;
+  std::unique_ptr<HostWindow> window;
   EditorHostContainer container([&window](int width, int height) {
     if (window) window->ResizePoints(width, height);
   });
@@ -123,7 +127,7 @@ bool RunEditorWindow(const EditorHostOptions& options, const ParamOptions& param
   if (!instance.Open(params, error)) return false;
   int widthPt = 0, heightPt = 0;
   instance.editor.GetViewSize(widthPt, heightPt);
-  if (!(window = EditorHostWindow::Open(kWindowTitle, widthPt, heightPt, error))) return false;
+  if (!(window = drawing->OpenWindow(kWindowTitle, widthPt, heightPt, error))) return false;
   AAX_SNativeParentView parent = ParentOfType(AAX_eNativeViewType_X11, options.drawScale);
   parent.fX11ParentWindow = window->Id();
   if (!instance.editor.Open(parent, container, error)) return false;

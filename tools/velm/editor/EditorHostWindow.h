@@ -7,12 +7,14 @@
 #include <memory>
 #include <string>
 
+#include "DrawingInterface.h"
+
 typedef struct _XDisplay Display;
 union _XEvent;
 
 namespace velmtool {
 
-class EditorHostWindow {
+class EditorHostWindow final : public HostWindow {
 public:
   /**
    * Creates the window (not yet shown) on $DISPLAY at `widthPt` x `heightPt` points. Null with
@@ -20,30 +22,17 @@ public:
    */
   static std::unique_ptr<EditorHostWindow> Open(const std::string& title, int widthPt, int heightPt,
                                                 std::string& error);
-  ~EditorHostWindow();
+  ~EditorHostWindow() override;
   EditorHostWindow(const EditorHostWindow&) = delete;
   EditorHostWindow& operator=(const EditorHostWindow&) = delete;
 
-  /** The X window id, handed to the module as the parent. */
-  uint64_t Id() const;
-  /** Resizes to a size in points: pixels = points x the screen scale (Xft.dpi / 96). */
-  void ResizePoints(int widthPt, int heightPt);
-  /** Maps the window. */
-  void Show();
-  /**
-   * Handles the window's queued events, waiting up to `timeoutMs` for one when none is queued
-   * (reading from the connection only when the server sent something), or for `watchedFd`
-   * (another descriptor, -1 for none) to become readable: WatchedFdReadable() tells.
-   * False once the user asked to close the window, it was destroyed, or the connection to the X
-   * server was lost.
-   */
-  bool Pump(int timeoutMs, int watchedFd = -1);
-  /** Whether the last Pump's wait ended with `watchedFd` readable. */
-  bool WatchedFdReadable() const { return mWatchedReadable; }
-  /** Whether the last Pump found `watchedFd` closed or broken: it is not worth watching. */
-  bool WatchedFdBroken() const { return mWatchedBroken; }
-  /** True once the X server went away: the program goes on, the window is gone. */
-  bool IsConnectionLost() const { return mLost; }
+  uint64_t Id() const override;
+  void ResizePoints(int widthPt, int heightPt) override;
+  void Show() override;
+  bool Pump(int timeoutMs, int watchedFd) override;
+  bool WatchedFdReadable() const override { return mWatchedReadable; }
+  bool WatchedFdBroken() const override { return mWatchedBroken; }
+  bool IsConnectionLost() const override { return mLost; }
 
 private:
   explicit EditorHostWindow(Display* display) : mDisplay(display) {}

@@ -21,11 +21,6 @@ constexpr double kValueTextSize = 9.5;
 
 } // namespace
 
-std::string HarmonicName(int harmonic) {
-  const char* suffix = harmonic == 2 ? "nd" : harmonic == 3 ? "rd" : "th";
-  return std::to_string(harmonic) + suffix;
-}
-
 void DrawHarmonicChart(PlotCanvas& canvas, const HarmonicChart& chart) {
   cairo_t* cr = canvas.Context();
   DrawPage(cr, canvas.Width(), canvas.Height(), chart.title, chart.subtitle);

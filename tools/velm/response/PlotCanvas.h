@@ -1,23 +1,15 @@
 #pragma once
-// A drawing surface for a plot file: PNG, SVG or PDF by the file's extension (Cairo). The
-// drawing is kept in memory and written out whole through an output file opened beforehand.
+// A drawing surface for a plot file: PNG, SVG or PDF (Cairo). The drawing is kept in memory and
+// handed over whole as the file's bytes.
 
 #include <string>
 
-#include "OutputFile.h"
+#include "PlotFile.h"
 
 typedef struct _cairo cairo_t;
 typedef struct _cairo_surface cairo_surface_t;
 
 namespace velmtool {
-
-enum class PlotFileType { kPng, kSvg, kPdf };
-
-/** The type named by `path`'s extension; false with `error` for any other extension. */
-bool PlotFileTypeFor(const std::string& path, PlotFileType& type, std::string& error);
-
-/** Reads "WxH" (whole pixels, or points for SVG and PDF). */
-bool ParsePlotSize(const std::string& text, int& width, int& height, std::string& error);
 
 class PlotCanvas {
 public:
@@ -30,8 +22,8 @@ public:
   int Width() const { return mWidth; }
   int Height() const { return mHeight; }
 
-  /** Finishes the drawing and writes and commits `file`. False with `error` naming the path. */
-  bool Save(OutputFile& file, std::string& error);
+  /** Finishes the drawing into the file's `bytes`. False with `error` saying why. Once only. */
+  bool Finish(std::string& bytes, std::string& error);
 
 private:
   PlotFileType mType;

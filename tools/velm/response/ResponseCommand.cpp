@@ -11,13 +11,15 @@
 #include <vector>
 
 #include "Commands.h"
-#include "HarmonicPlot.h"
+#include "DrawingLoader.h"
+#include "HarmonicChart.h"
 #include "JsonOutput.h"
 #include "ModuleOption.h"
 #include "NumberText.h"
+#include "OutputFile.h"
 #include "ParamOptions.h"
-#include "PlotCanvas.h"
-#include "ResponsePlot.h"
+#include "PlotFile.h"
+#include "ResponseChart.h"
 #include "ResponseSession.h"
 
 namespace velmtool {
@@ -191,12 +193,29 @@ Json NumberOrNull(double value) {
   return std::isfinite(value) ? Json(value) : Json(nullptr);
 }
 
-bool SavePlot(PlotCanvas& canvas, OutputFile& file, int nCurves, bool json, std::string& error) {
-  if (!canvas.Save(file, error)) return false;
+// Writes the drawn chart and reports it (in the table's form; JSON names it in the document).
+bool SavePlot(const std::string& bytes, OutputFile& file, int nCurves, bool json,
+              std::string& error) {
+  if (!file.WriteAll(bytes.data(), bytes.size(), error) || !file.Commit(error)) return false;
   if (!json)
     std::printf("wrote %s (%d %s)\n", file.Path().c_str(), nCurves,
                 nCurves == 1 ? "setting" : "settings");
   return true;
+}
+
+// The chart's bytes from the drawing library; false with `error` naming the plot.
+template <typename Chart>
+bool DrawPlot(bool (DrawingInterface::*draw)(PlotFileType, int, int, const Chart&, std::string&,
+                                             std::string&) const,
+              const ResponseRequest& request, const Chart& chart, const OutputFile& file,
+              std::string& bytes, std::string& error) {
+  std::string reason;
+  const DrawingInterface* drawing = LoadDrawing(error);
+  if (!drawing) return false;
+  if ((drawing->*draw)(request.plotType, request.width, request.height, chart, bytes, reason))
+    return true;
+  error = "cannot draw '" + file.Path() + "': " + reason;
+  return false;
 }
 
 bool RunResponse(const ResponseArgs& args, const ResponseRequest& request, ResponseSession& session,
@@ -263,9 +282,10 @@ bool RunResponse(const ResponseArgs& args, const ResponseRequest& request, Respo
       curve.gainsDb.push_back(gainAt(c, freq));
     chart.curves.push_back(curve);
   }
-  PlotCanvas canvas(request.plotType, request.width, request.height);
-  DrawResponseChart(canvas, chart);
-  if (!SavePlot(canvas, plotFile, session.NCurves(), args.json, error)) return false;
+  std::string bytes;
+  if (!DrawPlot(&DrawingInterface::DrawResponseChart, request, chart, plotFile, bytes, error) ||
+      !SavePlot(bytes, plotFile, session.NCurves(), args.json, error))
+    return false;
   if (args.json) {
     document["plot"] = plotFile.Path();
     PrintJson(document);
@@ -322,9 +342,10 @@ bool RunHarmonics(const ResponseArgs& args, const ResponseRequest& request,
   chart.title = "VELM harmonics of a " + tone;
   chart.subtitle = "Level relative to the fundamental at " + RateText(request.sampleRate);
   if (session.SweepOf().paramIdx >= 0) chart.subtitle += " \u00b7 " + CommonSettings(session);
-  PlotCanvas canvas(request.plotType, request.width, request.height);
-  DrawHarmonicChart(canvas, chart);
-  if (!SavePlot(canvas, plotFile, session.NCurves(), args.json, error)) return false;
+  std::string bytes;
+  if (!DrawPlot(&DrawingInterface::DrawHarmonicChart, request, chart, plotFile, bytes, error) ||
+      !SavePlot(bytes, plotFile, session.NCurves(), args.json, error))
+    return false;
   if (args.json) {
     document["plot"] = plotFile.Path();
     PrintJson(document);
@@ -370,9 +391,10 @@ void SetUpResponse(CLI::App& app) {
     ResponseRequest request;
     if (!ParseArgs(*args, request, error)) return Fail(error, kExitUsage);
     WarnAboutSweepRange(request.sweep);
-    // The plot's path is checked before anything is measured.
+    // The plot's path and the library that draws it are checked before anything is measured.
     OutputFile plotFile;
-    if (!args->plotPath.empty() && !plotFile.Open(args->plotPath, error, "the plot"))
+    if (!args->plotPath.empty() &&
+        (!LoadDrawing(error) || !plotFile.Open(args->plotPath, error, "the plot")))
       return Fail(error);
     ResponseSession session(args->params, args->modulePath, request.sampleRate, request.sweep);
     if (!session.Prepare(error)) return Fail(error);

@@ -1,35 +1,12 @@
 #pragma once
-// The frequency response chart: gain in dB over a logarithmic frequency axis, one curve per
-// measured setting, with decade and dB grid lines and a legend.
-
-#include <string>
-#include <vector>
+// The frequency response chart drawn: the curves with decade and dB grid lines and a legend.
 
 #include "PlotCanvas.h"
+#include "ResponseChart.h"
 
 namespace velmtool {
 
-struct ResponseCurve {
-  std::string label;           // legend text
-  std::vector<double> gainsDb; // one per frequency of the chart
-};
-
-struct ResponseChart {
-  std::string title;
-  std::string subtitle;
-  std::vector<double> freqs; // Hz, ascending
-  double minFreqHz = 20.0;
-  double maxFreqHz = 20000.0;
-  std::vector<ResponseCurve> curves;
-};
-
 /** Draws the chart over the whole canvas. */
 void DrawResponseChart(PlotCanvas& canvas, const ResponseChart& chart);
-
-/**
- * The frequencies a chart from minFreqHz to maxFreqHz is measured at: `perOctave` points per
- * octave, both ends included.
- */
-std::vector<double> ChartFrequencies(double minFreqHz, double maxFreqHz, int perOctave);
 
 } // namespace velmtool

@@ -11,7 +11,43 @@
 
 namespace velmtool {
 
-namespace {} // namespace
+namespace {
+
+// The test tones of a measurement, one per frequency, each built by the first task that needs it
+// and dropped when the last curve at that frequency is done: tasks run frequency by frequency,
+// so only a few tones are held at once however many frequencies there are.
+class ToneCache {
+public:
+  ToneCache(const std::vector<double>& freqs, double sampleRate, int nUsers)
+      : mFreqs(freqs), mSampleRate(sampleRate), mSlots(freqs.size()) {
+    for (Slot& slot : mSlots)
+      slot.users = nUsers;
+  }
+
+  const iplug::ToneSignal& Acquire(size_t i) {
+    Slot& slot = mSlots[i];
+    std::call_once(slot.built, [&] {
+      slot.tone = std::make_unique<iplug::ToneSignal>(mSampleRate, mFreqs[i]);
+    });
+    return *slot.tone;
+  }
+
+  void Release(size_t i) {
+    if (--mSlots[i].users == 0) mSlots[i].tone.reset();
+  }
+
+private:
+  struct Slot {
+    std::once_flag built;
+    std::unique_ptr<iplug::ToneSignal> tone;
+    std::atomic<int> users{0};
+  };
+  const std::vector<double>& mFreqs;
+  double mSampleRate;
+  std::vector<Slot> mSlots;
+};
+
+} // namespace
 
 struct ResponseSession::Instance {
   std::unique_ptr<hostkit::ModuleInstance> host;
@@ -61,14 +97,15 @@ bool ResponseSession::Prepare(std::string& error) {
 
 template <typename Task>
 bool ResponseSession::RunAll(int nPerCurve, const Task& task, std::string& error) const {
-  const int nTasks = NCurves() * nPerCurve;
+  const int nCurves = NCurves();
+  const int nTasks = nCurves * nPerCurve;
   std::atomic<int> next{0};
   std::atomic<bool> failed{false};
   std::mutex errorMutex;
   const auto work = [&] {
     for (int t = next++; t < nTasks && !failed; t = next++) {
       std::string taskError;
-      if (task(t / nPerCurve, t % nPerCurve, taskError)) continue;
+      if (task(t % nCurves, t / nCurves, taskError)) continue;
       std::lock_guard<std::mutex> lock(errorMutex);
       if (!failed.exchange(true)) error = taskError;
     }
@@ -88,14 +125,17 @@ bool ResponseSession::MeasureGains(const std::vector<double>& freqs,
                                    std::vector<std::vector<double>>& gainsDb,
                                    std::string& error) const {
   gainsDb.assign(NCurves(), std::vector<double>(freqs.size()));
+  ToneCache tones(freqs, mSampleRate, NCurves());
   return RunAll(
       static_cast<int>(freqs.size()),
       [&](int curve, int i, std::string& taskError) {
         Instance instance;
-        if (!Open(curve, false, instance, taskError)) return false;
-        gainsDb[curve][i] =
-            iplug::GainToDb(iplug::MeasureToneGain(instance.Renderer(), mSampleRate, freqs[i]));
-        return true;
+        const bool opened = Open(curve, false, instance, taskError);
+        if (opened)
+          gainsDb[curve][i] =
+              iplug::GainToDb(iplug::MeasureToneGain(instance.Renderer(), tones.Acquire(i)));
+        tones.Release(i);
+        return opened;
       },
       error);
 }

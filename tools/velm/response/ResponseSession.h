@@ -44,7 +44,8 @@ private:
   // A fresh mono instance at the settings of `curve`, as a renderer of doubles.
   struct Instance;
   bool Open(int curve, bool warn, Instance& instance, std::string& error) const;
-  // Runs task(curve, index, error) for every curve and index < nPerCurve on several threads.
+  // Runs task(curve, index, error) for every curve and index < nPerCurve on several threads,
+  // index by index: every curve of an index is started before the next index.
   template <typename Task>
   bool RunAll(int nPerCurve, const Task& task, std::string& error) const;
 
