@@ -33,6 +33,21 @@ void ParseBuses(const std::string& text, std::vector<int>& buses) {
   }
 }
 
+// Samples converted per step of the conversion loops: a fixed count the compiler turns into
+// packed conversions (the loops' trip counts are unknown, and a plain loop stays scalar at -O2).
+constexpr int kConvertStep = 8;
+
+// Widening is exact; narrowing rounds to nearest as a scalar conversion does, sample for sample.
+template <typename From, typename To>
+void Convert(const From* __restrict in, To* __restrict out, int n) {
+  int i = 0;
+  for (; i + kConvertStep <= n; i += kConvertStep)
+    for (int k = 0; k < kConvertStep; ++k)
+      out[i + k] = static_cast<To>(in[i + k]);
+  for (; i < n; ++i)
+    out[i] = static_cast<To>(in[i]);
+}
+
 } // namespace
 
 int IOConfig::NInChans() const {
@@ -141,7 +156,7 @@ void IPlugProcessor::ProcessFloatSlice(const float* const* inputs, float* const*
     double* buffer = mInPtrs[ch];
     const float* in = ch < nIn ? inputs[ch] : nullptr;
     if (in)
-      std::copy_n(in + start, nFrames, buffer);
+      Convert(in + start, buffer, nFrames);
     else
       std::fill_n(buffer, nFrames, 0.0); // a disconnected input is silent
   }
@@ -155,9 +170,7 @@ void IPlugProcessor::ProcessFloatSlice(const float* const* inputs, float* const*
   for (int ch = 0; ch < nOut; ++ch) {
     float* out = outputs[ch];
     if (!out) continue;
-    const double* buffer = mOutPtrs[ch];
-    for (int i = 0; i < nFrames; ++i)
-      out[start + i] = static_cast<float>(buffer[i]);
+    Convert(static_cast<const double*>(mOutPtrs[ch]), out + start, nFrames);
   }
 }
 

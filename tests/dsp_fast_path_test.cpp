@@ -167,16 +167,23 @@ public:
 
 TEST(FlushDenormals, ProcessingRunsFlushedAndTheCallersModeComesBack) {
   const unsigned initial = _mm_getcsr();
-  // Default; flushing already on; round toward zero with a sticky flag raised; all unmasked.
-  const unsigned callerModes[] = {0x1F80u, 0x9FC0u, 0x7F81u | 0x20u, 0x0000u};
+  constexpr unsigned kStatus = dsp::ScopedFlushDenormals::kStatusBits;
+  // Default; flushing already on, with and without a sticky flag; round toward zero with a
+  // sticky flag raised; all unmasked.
+  const unsigned callerModes[] = {0x1F80u, 0x9FC0u, 0x9FC0u | 0x20u, 0x7F81u | 0x20u, 0x0000u};
   for (unsigned caller : callerModes) {
     ModeRecordingPlug plug;
     _mm_setcsr(caller);
     plug.ProcessBuffers(16);
     const unsigned after = _mm_getcsr();
     _mm_setcsr(initial);
+    // A caller already in the processing mode keeps its register as it is (flags included,
+    // since nothing here raises one); any other gets its own word back, flags included.
     EXPECT_EQ(after, caller) << std::hex << "caller's mode 0x" << caller;
-    EXPECT_EQ(plug.modeInside, dsp::ScopedFlushDenormals::kProcessingMode) << std::hex << caller;
+    EXPECT_EQ(plug.modeInside & ~kStatus, dsp::ScopedFlushDenormals::kProcessingMode)
+        << std::hex << caller;
+    EXPECT_EQ(plug.modeInside & kStatus, (caller & ~kStatus) == 0x9FC0u ? caller & kStatus : 0u)
+        << std::hex << caller;
     EXPECT_EQ(plug.modeInside & kFlushBits, kFlushBits);
   }
 }
