@@ -156,12 +156,20 @@ void RunLv2(benchmark::State& state, const Peer& peer, int blockFrames) {
   for (int ch = 0; ch < 2; ++ch)
     instances[ch / perInstance]->ConnectAudioOut(ch % perInstance, out[ch].data());
 
+  // Which instance and port each channel's input is, and its noise, looked up before timing.
+  Lv2Instance* inputOf[2];
+  size_t portOf[2];
+  const float* noise[2];
+  for (int ch = 0; ch < 2; ++ch) {
+    inputOf[ch] = instances[ch / perInstance].get();
+    portOf[ch] = ch % perInstance;
+    noise[ch] = PinkFloat(ch).data();
+  }
   int position = 0;
   auto cycle = [&] {
     if (position + blockFrames > kWorkloadFrames) position = 0;
     for (int ch = 0; ch < 2; ++ch)
-      instances[ch / perInstance]->ConnectAudioIn(ch % perInstance,
-                                                  PinkFloat(ch).data() + position);
+      inputOf[ch]->ConnectAudioIn(portOf[ch], noise[ch] + position);
     for (const auto& instance : instances)
       instance->Run(static_cast<uint32_t>(blockFrames));
     position += blockFrames;

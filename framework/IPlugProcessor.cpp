@@ -33,21 +33,6 @@ void ParseBuses(const std::string& text, std::vector<int>& buses) {
   }
 }
 
-// Samples converted per step of the conversion loops: a fixed count the compiler turns into
-// packed conversions (the loops' trip counts are unknown, and a plain loop stays scalar at -O2).
-constexpr int kConvertStep = 8;
-
-// Widening is exact; narrowing rounds to nearest as a scalar conversion does, sample for sample.
-template <typename From, typename To>
-void Convert(const From* __restrict in, To* __restrict out, int n) {
-  int i = 0;
-  for (; i + kConvertStep <= n; i += kConvertStep)
-    for (int k = 0; k < kConvertStep; ++k)
-      out[i + k] = static_cast<To>(in[i + k]);
-  for (; i < n; ++i)
-    out[i] = static_cast<To>(in[i]);
-}
-
 } // namespace
 
 int IOConfig::NInChans() const {
@@ -145,18 +130,20 @@ void IPlugProcessor::ProcessFloatBlock(const float* const* inputs, float* const*
     if (!bypassed) ProcessBuffers(0);
     return;
   }
+  const SampleConverters convert = ActiveSampleConverters();
   for (int start = 0; start < nFrames; start += kMaxBufferFrames)
     ProcessFloatSlice(inputs, outputs, nIn, nOut, start,
-                      std::min(kMaxBufferFrames, nFrames - start), bypassed);
+                      std::min(kMaxBufferFrames, nFrames - start), bypassed, convert);
 }
 
 void IPlugProcessor::ProcessFloatSlice(const float* const* inputs, float* const* outputs, int nIn,
-                                       int nOut, int start, int nFrames, bool bypassed) {
+                                       int nOut, int start, int nFrames, bool bypassed,
+                                       const SampleConverters& convert) {
   for (int ch = 0; ch < kNumChannelRecords; ++ch) {
     double* buffer = mInPtrs[ch];
     const float* in = ch < nIn ? inputs[ch] : nullptr;
     if (in)
-      Convert(in + start, buffer, nFrames);
+      convert.widen(in + start, buffer, nFrames);
     else
       std::fill_n(buffer, nFrames, 0.0); // a disconnected input is silent
   }
@@ -170,7 +157,7 @@ void IPlugProcessor::ProcessFloatSlice(const float* const* inputs, float* const*
   for (int ch = 0; ch < nOut; ++ch) {
     float* out = outputs[ch];
     if (!out) continue;
-    Convert(static_cast<const double*>(mOutPtrs[ch]), out + start, nFrames);
+    convert.narrow(mOutPtrs[ch], out + start, nFrames);
   }
 }
 

@@ -98,7 +98,8 @@ void IPlugLV2::ApplyControlPorts() {
   for (size_t i = 0; i < mControlPorts.size(); ++i) {
     if (!mControlPorts[i]) continue;
     const float value = *mControlPorts[i];
-    if (!std::isfinite(value) || value == mLastPortValues[i]) continue;
+    // Unmoved first: the common case, and a NaN never compares equal.
+    if (value == mLastPortValues[i] || !std::isfinite(value)) continue;
     mLastPortValues[i] = value;
     // A restored double that the port shows rounded to a float stays as it is.
     IParam* param = GetParam(static_cast<int>(i));
