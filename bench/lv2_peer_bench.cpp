@@ -124,9 +124,21 @@ const std::vector<float>& PinkFloat(int channel) {
   return channels[channel];
 }
 
-void SetPerFrame(benchmark::State& state, int blockFrames) {
+// Runs `cycle` (one block) for the warm-up, then once per timed iteration; reports the time per
+// stereo frame.
+template <typename Cycle>
+void TimeCycles(benchmark::State& state, int blockFrames, const char* label, void* output,
+                Cycle& cycle) {
+  for (int n = static_cast<int>(kWarmUpSeconds * kWorkloadRate / blockFrames); n > 0; --n)
+    cycle();
+  for (auto _ : state) {
+    cycle();
+    benchmark::DoNotOptimize(output);
+    benchmark::ClobberMemory();
+  }
   state.counters["per_stereo_frame"] = benchmark::Counter(
       blockFrames, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+  state.SetLabel(label);
 }
 
 void RunLv2(benchmark::State& state, const Peer& peer, int blockFrames) {
@@ -174,15 +186,7 @@ void RunLv2(benchmark::State& state, const Peer& peer, int blockFrames) {
       instance->Run(static_cast<uint32_t>(blockFrames));
     position += blockFrames;
   };
-  for (int n = static_cast<int>(kWarmUpSeconds * kWorkloadRate / blockFrames); n > 0; --n)
-    cycle();
-  for (auto _ : state) {
-    cycle();
-    benchmark::DoNotOptimize(out[0].data());
-    benchmark::ClobberMemory();
-  }
-  SetPerFrame(state, blockFrames);
-  state.SetLabel(peer.name);
+  TimeCycles(state, blockFrames, peer.name, out[0].data(), cycle);
 }
 
 // VELM's ProcessBlock on the same signal as doubles, under the processing mode per block as the
@@ -211,15 +215,7 @@ void RunBare(benchmark::State& state, int blockFrames) {
     }
     position += blockFrames;
   };
-  for (int n = static_cast<int>(kWarmUpSeconds * kWorkloadRate / blockFrames); n > 0; --n)
-    cycle();
-  for (auto _ : state) {
-    cycle();
-    benchmark::DoNotOptimize(out[0].data());
-    benchmark::ClobberMemory();
-  }
-  SetPerFrame(state, blockFrames);
-  state.SetLabel("VELM bare ProcessBlock");
+  TimeCycles(state, blockFrames, "VELM bare ProcessBlock", out[0].data(), cycle);
 }
 
 } // namespace
