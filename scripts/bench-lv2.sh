@@ -2,7 +2,8 @@
 # VELM against other makers' LV2 plug-ins in one host process (velm_lv2_bench, on lilv): the time
 # of run() per stereo frame on pink noise at 48 kHz, in 64- and 1024-frame blocks (median of the
 # repetitions), each peer's ratio to VELM, and VELM's LV2 path against its bare block processing.
-# A peer that is not installed is left out with a message.
+# The cases run interleaved in random order, so a busy machine weighs on all alike. A peer that
+# is not installed is left out with a message.
 #   VELM Stereo             Amount 5, Area 50 %, Mix 100 %
 #   Calf Exciter            amount 3, drive 8.5
 #   x42 fil4 (stereo)       sections 1-4 at +6, -4, +3, -3 dB (shelves flat, high/low-pass off)
@@ -19,7 +20,7 @@ json=$(mktemp "${TMPDIR:-/tmp}/velm-lv2-bench.XXXXXX")
 trap 'rm -f "$json"' EXIT
 repetitions=${VELM_BENCH_REPETITIONS:-5}
 "$bench" --benchmark_repetitions="$repetitions" --benchmark_report_aggregates_only=true \
-  --benchmark_min_time=0.2 --benchmark_format=json >"$json"
+  --benchmark_min_time=0.2 --benchmark_enable_random_interleaving=true --benchmark_format=json >"$json"
 python3 - "$json" "$repetitions" <<'PY'
 import json, sys
 runs = {}
@@ -32,12 +33,15 @@ def ns(kind, key, block):
     b = runs.get(f"{kind}/{key}/{block}")
     return b["per_stereo_frame"] * 1e9 if b else None
 
+# The program's order (the runs come interleaved): VELM first, then the peers.
+order = ["velm", "calf_exciter", "x42_fil4", "lsp_para_eq", "zam_eq2"]
 keys, labels = [], {}
 for name, b in runs.items():
     kind, key, _ = name.split("/")
     if kind == "LV2" and key not in keys:
         keys.append(key)
         labels[key] = b.get("label", key)
+keys.sort(key=lambda k: order.index(k) if k in order else len(order))
 
 def cell(v, fmt):
     return format(v, fmt) if v is not None else "-"
