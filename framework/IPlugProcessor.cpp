@@ -130,18 +130,20 @@ void IPlugProcessor::ProcessFloatBlock(const float* const* inputs, float* const*
     if (!bypassed) ProcessBuffers(0);
     return;
   }
+  const SampleConverters convert = ActiveSampleConverters();
   for (int start = 0; start < nFrames; start += kMaxBufferFrames)
     ProcessFloatSlice(inputs, outputs, nIn, nOut, start,
-                      std::min(kMaxBufferFrames, nFrames - start), bypassed);
+                      std::min(kMaxBufferFrames, nFrames - start), bypassed, convert);
 }
 
 void IPlugProcessor::ProcessFloatSlice(const float* const* inputs, float* const* outputs, int nIn,
-                                       int nOut, int start, int nFrames, bool bypassed) {
+                                       int nOut, int start, int nFrames, bool bypassed,
+                                       const SampleConverters& convert) {
   for (int ch = 0; ch < kNumChannelRecords; ++ch) {
     double* buffer = mInPtrs[ch];
     const float* in = ch < nIn ? inputs[ch] : nullptr;
     if (in)
-      std::copy_n(in + start, nFrames, buffer);
+      convert.widen(in + start, buffer, nFrames);
     else
       std::fill_n(buffer, nFrames, 0.0); // a disconnected input is silent
   }
@@ -155,9 +157,7 @@ void IPlugProcessor::ProcessFloatSlice(const float* const* inputs, float* const*
   for (int ch = 0; ch < nOut; ++ch) {
     float* out = outputs[ch];
     if (!out) continue;
-    const double* buffer = mOutPtrs[ch];
-    for (int i = 0; i < nFrames; ++i)
-      out[start + i] = static_cast<float>(buffer[i]);
+    convert.narrow(mOutPtrs[ch], out + start, nFrames);
   }
 }
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "Config.h"
+#include "SampleConversion.h"
 
 namespace iplug {
 
@@ -85,7 +86,7 @@ public:
 
 private:
   void ProcessFloatSlice(const float* const* inputs, float* const* outputs, int nIn, int nOut,
-                         int start, int nFrames, bool bypassed);
+                         int start, int nFrames, bool bypassed, const SampleConverters& convert);
 
   struct ChannelRecord {
     bool connected = true;

@@ -1,46 +1,63 @@
 #!/usr/bin/env bash
-# VELM against Calf Exciter (Debian's calf-plugins) in the same LV2 host, lv2file, on the same
-# stereo file: the CPU time of each (best of a few runs, user + system) and their ratio. The
-# host's own work (reading and writing the files) is in both figures alike.
+# VELM against other makers' LV2 plug-ins in one host process (velm_lv2_bench, on lilv): the time
+# of run() per stereo frame on pink noise at 48 kHz, in 64- and 1024-frame blocks (median of the
+# repetitions), each peer's ratio to VELM, and VELM's LV2 path against its bare block processing.
+# The cases run interleaved in random order, so a busy machine weighs on all alike. A peer that
+# is not installed is left out with a message.
+#   VELM Stereo             Amount 5, Area 50 %, Mix 100 %
+#   Calf Exciter            amount 3, drive 8.5
+#   x42 fil4 (stereo)       sections 1-4 at +6, -4, +3, -3 dB (shelves flat, high/low-pass off)
+#   LSP Para EQ x16 stereo  IIR, bands 0-3 Bell at 160, 400, 1250, 2500 Hz, +6, -4, +3, -3 dB
+#   ZamEQ2 (mono, 2 inst.)  boost1 +6, boost2 -4, low shelf +3, high shelf -3 dB
 # usage: bench-lv2.sh BUILD
 set -euo pipefail
 build=${1:-build}
-lv2dir="$(cd "$build" && pwd)/lv2"
-wav="$build/bin/lv2_wav"
-for program in lv2file "$wav"; do
-  command -v "$program" >/dev/null || { echo "bench-lv2: $program missing: skipped"; exit 0; }
-done
-[ -d "$lv2dir/VELM.lv2" ] || { echo "bench-lv2: no LV2 bundle in $lv2dir: skipped"; exit 0; }
-export LV2_PATH="$lv2dir:/usr/lib/lv2"
-CALF=http://calf.sourceforge.net/plugins/Exciter
-VELM=http://orvalen.example/plugins/velm#stereo
-if ! lv2info "$CALF" >/dev/null 2>&1; then
-  echo "bench-lv2: Calf Exciter not installed (calf-plugins): skipped"
-  exit 0
-fi
+bench="$build/bin/velm_lv2_bench"
+[ -x "$bench" ] || { echo "bench-lv2: no $bench (needs liblilv-dev): skipped"; exit 0; }
+[ -d "$build/lv2/VELM.lv2" ] || { echo "bench-lv2: no LV2 bundle in $build/lv2: skipped"; exit 0; }
+export LV2_PATH="$(cd "$build" && pwd)/lv2:/usr/lib/lv2:/usr/local/lib/lv2"
+json=$(mktemp "${TMPDIR:-/tmp}/velm-lv2-bench.XXXXXX")
+trap 'rm -f "$json"' EXIT
+repetitions=${VELM_BENCH_REPETITIONS:-5}
+"$bench" --benchmark_repetitions="$repetitions" --benchmark_report_aggregates_only=true \
+  --benchmark_min_time=0.2 --benchmark_enable_random_interleaving=true --benchmark_format=json >"$json"
+python3 - "$json" "$repetitions" <<'PY'
+import json, sys
+runs = {}
+for b in json.load(open(sys.argv[1]))["benchmarks"]:
+    if b.get("aggregate_name") == "median" and not b.get("error_occurred"):
+        runs[b["run_name"]] = b
+blocks = (64, 1024)
 
-work=$(mktemp -d "${TMPDIR:-/tmp}/velm-bench.XXXXXX")
-trap 'rm -rf "$work"' EXIT
-seconds=60
-rate=48000
-"$wav" make "$work/in.wav" 2 $((seconds * rate)) $rate
-runs=3
+def ns(kind, key, block):
+    b = runs.get(f"{kind}/{key}/{block}")
+    return b["per_stereo_frame"] * 1e9 if b else None
 
-# cpu_seconds URI ARGS...: the least user + system CPU time of lv2file over the runs.
-cpu_seconds() {
-  local uri=$1 best= t
-  shift
-  for _ in $(seq $runs); do
-    t=$( { /usr/bin/env TIMEFORMAT='%U %S' bash -c 'time lv2file --ignore-clipping -b 512 "$@" >/dev/null 2>&1' _ \
-      "$@" -i "$work/in.wav" -o "$work/out.wav" "$uri"; } 2>&1 | awk '{printf "%.3f", $1 + $2}')
-    if [ -z "$best" ] || awk -v a="$t" -v b="$best" 'BEGIN { exit !(a < b) }'; then best=$t; fi
-  done
-  echo "$best"
-}
+# The program's order (the runs come interleaved): VELM first, then the peers.
+order = ["velm", "calf_exciter", "x42_fil4", "lsp_para_eq", "zam_eq2"]
+keys, labels = [], {}
+for name, b in runs.items():
+    kind, key, _ = name.split("/")
+    if kind == "LV2" and key not in keys:
+        keys.append(key)
+        labels[key] = b.get("label", key)
+keys.sort(key=lambda k: order.index(k) if k in order else len(order))
 
-velm=$(cpu_seconds "$VELM" -p amount:5 -p area:50 -p mix:100)
-calf=$(cpu_seconds "$CALF" -p amount:3 -p drive:8.5)
-echo "== LV2 in lv2file: ${seconds} s of stereo at ${rate} Hz, 512-frame blocks, best of $runs"
-printf '%-34s %8s s CPU (%.0fx real time)\n' "VELM Stereo" "$velm" "$(awk -v t="$velm" -v s=$seconds 'BEGIN { print s / t }')"
-printf '%-34s %8s s CPU (%.0fx real time)\n' "Calf Exciter" "$calf" "$(awk -v t="$calf" -v s=$seconds 'BEGIN { print s / t }')"
-awk -v v="$velm" -v c="$calf" 'BEGIN { printf "VELM / Calf Exciter CPU ratio: %.2f\n", v / c }'
+def cell(v, fmt):
+    return format(v, fmt) if v is not None else "-"
+
+print(f"== LV2 plug-ins in one host process: run() on stereo pink noise at 48 kHz, "
+      f"ns per stereo frame, median of {sys.argv[2]}")
+print(f"{'plug-in':30s} {'64 fr':>8s} {'1024 fr':>8s} {'x VELM 64':>10s} {'x VELM 1024':>12s}")
+velm = {block: ns("LV2", "velm", block) for block in blocks}
+for key in keys:
+    v = [ns("LV2", key, block) for block in blocks]
+    r = [x / velm[block] if x is not None and velm[block] else None for x, block in zip(v, blocks)]
+    print(f"{labels[key]:30s} {cell(v[0], '8.2f')} {cell(v[1], '8.2f')} "
+          f"{cell(r[0], '10.2f')} {cell(r[1], '12.2f')}")
+for block in blocks:
+    bare, lv2 = ns("Bare", "velm", block), velm[block]
+    if bare and lv2:
+        print(f"VELM at {block:4d} frames: LV2 run() {lv2:.2f} ns, bare ProcessBlock {bare:.2f} ns "
+              f"per stereo frame: the LV2 path {100 * (lv2 / bare - 1):+.1f} %")
+PY

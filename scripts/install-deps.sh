@@ -32,7 +32,7 @@ test=(
   g++-aarch64-linux-gnu qemu-user
 )
 package=(dpkg-dev lintian)
-bench=(python3 calf-plugins sox)
+bench=(python3 calf-plugins x42-plugins lsp-plugins-lv2 sox)
 
 case $group in
   build | demo) packages=("${build[@]}") ;;

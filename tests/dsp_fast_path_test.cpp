@@ -16,6 +16,7 @@
 
 #include "FlushDenormals.h"
 #include "ReferenceModel.h"
+#include "SampleConversion.h"
 #include "ScalarAudioPath.h"
 #include "SimdLevel.h"
 #include "SimdLevels.h"
@@ -152,6 +153,53 @@ TEST_P(FastPath, ExactCases) {
   }
 }
 
+// The host's samples in and out: each conversion path gives what a plain cast of each sample
+// gives, at every length (the packed steps and the rest) and from an unaligned start, on values
+// that round apart: ties to even either way, float subnormals, overflow, signed zero, NaN.
+TEST_P(FastPath, HostSampleConversionsMatchAPlainCast) {
+  constexpr double kUlp = 0x1p-23; // of a float at 1.0
+  const double edges[] = {1.0 + kUlp / 2,
+                          1.0 + 3 * kUlp / 2,
+                          1.0 + kUlp / 2 + 0x1p-40,
+                          -(1.0 + kUlp / 2),
+                          1e-40,
+                          1e-46,
+                          0x1p-150,
+                          -0.0,
+                          3.5e38,
+                          -1e39,
+                          INFINITY,
+                          NAN,
+                          0.1,
+                          1.0 / 3.0};
+  std::mt19937 engine(7);
+  std::uniform_real_distribution<double> uniform(-1.5, 1.5);
+  constexpr int kLongest = 67;
+  std::vector<double> doubles;
+  for (int i = 0; i <= kLongest; ++i)
+    doubles.push_back(i < static_cast<int>(std::size(edges)) ? edges[i] : uniform(engine));
+  std::vector<float> floats(doubles.begin(), doubles.end());
+  floats[1] = 1e-40f; // subnormal as a float too
+  const iplug::SampleConverters convert = iplug::ActiveSampleConverters();
+  for (int start : {0, 1})
+    for (int n = 0; n + start <= kLongest; ++n) {
+      std::vector<float> narrowed(n + 1, 7.0f);
+      std::vector<double> widened(n + 1, 7.0);
+      convert.narrow(doubles.data() + start, narrowed.data(), n);
+      convert.widen(floats.data() + start, widened.data(), n);
+      for (int i = 0; i < n; ++i) {
+        ASSERT_EQ(std::bit_cast<uint32_t>(narrowed[i]),
+                  std::bit_cast<uint32_t>(static_cast<float>(doubles[start + i])))
+            << "narrowing " << n << " from " << start << ", sample " << i;
+        ASSERT_EQ(std::bit_cast<uint64_t>(widened[i]),
+                  std::bit_cast<uint64_t>(static_cast<double>(floats[start + i])))
+            << "widening " << n << " from " << start << ", sample " << i;
+      }
+      EXPECT_EQ(narrowed[n], 7.0f) << "written past " << n;
+      EXPECT_EQ(widened[n], 7.0) << "written past " << n;
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Variants, FastPath, testing::ValuesIn(velmtest::kAllSimdLevels),
                          velmtest::SimdLevelTestName);
 
@@ -167,16 +215,23 @@ public:
 
 TEST(FlushDenormals, ProcessingRunsFlushedAndTheCallersModeComesBack) {
   const unsigned initial = _mm_getcsr();
-  // Default; flushing already on; round toward zero with a sticky flag raised; all unmasked.
-  const unsigned callerModes[] = {0x1F80u, 0x9FC0u, 0x7F81u | 0x20u, 0x0000u};
+  constexpr unsigned kStatus = dsp::ScopedFlushDenormals::kStatusBits;
+  // Default; flushing already on, with and without a sticky flag; round toward zero with a
+  // sticky flag raised; all unmasked.
+  const unsigned callerModes[] = {0x1F80u, 0x9FC0u, 0x9FC0u | 0x20u, 0x7F81u | 0x20u, 0x0000u};
   for (unsigned caller : callerModes) {
     ModeRecordingPlug plug;
     _mm_setcsr(caller);
     plug.ProcessBuffers(16);
     const unsigned after = _mm_getcsr();
     _mm_setcsr(initial);
+    // A caller already in the processing mode keeps its register as it is (flags included,
+    // since nothing here raises one); any other gets its own word back, flags included.
     EXPECT_EQ(after, caller) << std::hex << "caller's mode 0x" << caller;
-    EXPECT_EQ(plug.modeInside, dsp::ScopedFlushDenormals::kProcessingMode) << std::hex << caller;
+    EXPECT_EQ(plug.modeInside & ~kStatus, dsp::ScopedFlushDenormals::kProcessingMode)
+        << std::hex << caller;
+    EXPECT_EQ(plug.modeInside & kStatus, (caller & ~kStatus) == 0x9FC0u ? caller & kStatus : 0u)
+        << std::hex << caller;
     EXPECT_EQ(plug.modeInside & kFlushBits, kFlushBits);
   }
 }

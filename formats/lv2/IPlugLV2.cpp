@@ -90,13 +90,16 @@ void IPlugLV2::ApplyControlPorts() {
   // The ports are what the host shows and automates: after a restore each one is compared with
   // its parameter again, moved or not (a host may hand a port's new value over only in its next
   // cycle, after a session saved the old one).
-  if (mRestored.exchange(false, std::memory_order_acquire))
+  // A plain load first: the exchange (a locked instruction) only after a restore.
+  if (mRestored.load(std::memory_order_relaxed) &&
+      mRestored.exchange(false, std::memory_order_acquire))
     std::fill(mLastPortValues.begin(), mLastPortValues.end(),
               std::numeric_limits<float>::quiet_NaN());
   for (size_t i = 0; i < mControlPorts.size(); ++i) {
     if (!mControlPorts[i]) continue;
     const float value = *mControlPorts[i];
-    if (!std::isfinite(value) || value == mLastPortValues[i]) continue;
+    // Unmoved first: the common case, and a NaN never compares equal.
+    if (value == mLastPortValues[i] || !std::isfinite(value)) continue;
     mLastPortValues[i] = value;
     // A restored double that the port shows rounded to a float stays as it is.
     IParam* param = GetParam(static_cast<int>(i));
