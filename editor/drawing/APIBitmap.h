@@ -57,13 +57,13 @@ public:
   int GetScale() const { return mScale; } // 1, 2 or 3
 
 private:
+  void EnsureTopRows(int endRow);
+  void DecodeSegment(int segment);
+
   cairo_surface_t* mSurface;
   int mWidth;
   int mHeight;
   int mScale;
-  void EnsureTopRows(int endRow);
-  void DecodeSegment(int segment);
-
   std::unique_ptr<PngRowReader> mReader;       // until every row is decoded
   std::unique_ptr<PngSegmentReader> mSegments; // until every segment is decoded
   std::vector<bool> mSegmentDone;              // per segment, for an indexed file
