@@ -138,13 +138,18 @@ std::vector<Chunk> ReadPngChunks(const fs::path& file) {
   return chunks;
 }
 
+fs::path WriteBytes(const fs::path& file, const std::vector<unsigned char>& bytes) {
+  std::ofstream(file, std::ios::binary)
+      .write(reinterpret_cast<const char*>(bytes.data()),
+             static_cast<std::streamsize>(bytes.size()));
+  return file;
+}
+
 fs::path WritePng(const fs::path& file, const std::vector<Chunk>& chunks) {
   std::vector<unsigned char> out{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
   for (const Chunk& c : chunks)
     AppendChunk(out, c.type.c_str(), c.data);
-  std::ofstream(file, std::ios::binary)
-      .write(reinterpret_cast<const char*>(out.data()), static_cast<std::streamsize>(out.size()));
-  return file;
+  return WriteBytes(file, out);
 }
 
 // A copy of a skin image changed by `damage`.
@@ -289,13 +294,6 @@ SurfacePtr NoisyStrip(int w, int h, int frames) {
     }
   cairo_surface_mark_dirty(strip.get());
   return strip;
-}
-
-fs::path WriteBytes(const fs::path& file, const std::vector<unsigned char>& bytes) {
-  std::ofstream(file, std::ios::binary)
-      .write(reinterpret_cast<const char*>(bytes.data()),
-             static_cast<std::streamsize>(bytes.size()));
-  return file;
 }
 
 TEST(SegmentedPng, WritesThePixelsCairosWriterWrites) {
@@ -635,9 +633,7 @@ fs::path WritePngHeaderOnly(const fs::path& file, uint32_t w, uint32_t h) {
   AppendChunk(out, "IHDR", ihdr);
   AppendChunk(out, "IDAT", {0x78, 0x9C, 0x03, 0x00});
   AppendChunk(out, "IEND", {});
-  std::ofstream(file, std::ios::binary)
-      .write(reinterpret_cast<const char*>(out.data()), static_cast<std::streamsize>(out.size()));
-  return file;
+  return WriteBytes(file, out);
 }
 
 TEST(BrokenPng, OversizedImagesAreRefused) {

@@ -20,7 +20,9 @@ namespace {
 namespace pi = iplug::igraphics::png_index;
 
 constexpr unsigned char kSignature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-constexpr int kCompressionLevel = 9;
+// Level 7 keeps the files within 2 % of what Cairo's writer made (level 9 saves another 3 % but
+// takes four times as long, 20 s of CPU for the whole skin, at every build).
+constexpr int kCompressionLevel = 7;
 // Image data is split into IDAT chunks of this many bytes (the last one shorter).
 constexpr size_t kIdatChunkBytes = size_t{1} << 16;
 constexpr size_t kDeflateBufferBytes = size_t{1} << 16;
