@@ -3,11 +3,14 @@
 //   velm_skingen OUTPUT_DIR REGULAR_FONT.ttf BOLD_FONT.ttf
 //
 // Writes BG, SKNOB, BKNOB and BUTTON as NAME.png, NAME@2x.png and NAME@3x.png. Every scale is drawn
-// from the vectors at its own resolution; the output is the same bytes on every run.
+// from the vectors at its own resolution; the output is the same bytes on every run. Each strip's
+// frame is a segment of its file that the editor can decode on its own; the panel is one.
 
 #include "skin/Canvas.h"
+#include "skin/Geometry.h"
 #include "skin/KnobArt.h"
 #include "skin/PanelArt.h"
+#include "skin/SegmentedPng.h"
 #include "skin/SwitchArt.h"
 #include "skin/Typeface.h"
 
@@ -43,13 +46,14 @@ int main(int argc, char** argv) {
       const Typeface bold(library, argv[3]);
       const PanelFonts fonts{regular, bold};
       for (const int scale : kScales) {
-        auto write = [&](const SurfacePtr& image, const char* stem) {
-          WritePng(image.get(), (outDir / FileName(stem, scale)).string());
+        auto write = [&](const SurfacePtr& image, const char* stem, int frames) {
+          const int rowsPerFrame = cairo_image_surface_get_height(image.get()) / frames;
+          WriteSegmentedPng(image.get(), rowsPerFrame, (outDir / FileName(stem, scale)).string());
         };
-        write(RenderPanel(fonts, scale), "BG");
-        write(RenderKnobStrip(kSmallKnob, scale), "SKNOB");
-        write(RenderKnobStrip(kBigKnob, scale), "BKNOB");
-        write(RenderSwitchStrip(scale), "BUTTON");
+        write(RenderPanel(fonts, scale), "BG", 1);
+        write(RenderKnobStrip(kSmallKnob, scale), "SKNOB", kKnobFrames);
+        write(RenderKnobStrip(kBigKnob, scale), "BKNOB", kKnobFrames);
+        write(RenderSwitchStrip(scale), "BUTTON", kSwitchFrames);
       }
     }
   } catch (const std::exception& e) {

@@ -17,7 +17,7 @@ group=${1:-all}
 
 build=(
   cmake g++ make pkg-config ccache
-  libstb-dev libpng-dev libcairo2-dev libx11-dev
+  libstb-dev libpng-dev zlib1g-dev libcairo2-dev libx11-dev
   fonts-roboto-unhinted
   libsndfile1-dev libcli11-dev nlohmann-json3-dev help2man
   lv2-dev

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "drawing/PngRowReader.h"
+#include "drawing/PngSegmentReader.h"
 
 namespace iplug::igraphics {
 
@@ -71,16 +72,26 @@ void DecodeInterlaced(PngRowReader& reader, cairo_surface_t* surface) {
   cairo_surface_mark_dirty(surface);
 }
 
-std::shared_ptr<APIBitmap> LoadPng(const std::string& path, int fileScale) {
-  std::unique_ptr<PngRowReader> reader = PngRowReader::Open(path);
-  if (!reader) return nullptr;
-  const auto w = static_cast<size_t>(reader->Width());
-  const auto h = static_cast<size_t>(reader->Height());
+// Zeroed pixel memory for a w x h surface, or nullptr when the image is too large. Memory that
+// large comes as untouched pages: only the rows decoded are touched.
+cairo_surface_t* MakeLazySurface(int width, int height) {
+  const auto w = static_cast<size_t>(width);
+  const auto h = static_cast<size_t>(height);
   if (h > kMaxImageBytes / kRGBA / w) return nullptr;
-  // Zeroed memory that large comes as untouched pages: only the rows decoded are touched.
   auto* pixels = static_cast<unsigned char*>(std::calloc(w * h, kRGBA));
   if (!pixels) return nullptr;
-  cairo_surface_t* surface = WrapPixels(pixels, reader->Width(), reader->Height(), std::free);
+  return WrapPixels(pixels, width, height, std::free);
+}
+
+std::shared_ptr<APIBitmap> LoadPng(const std::string& path, int fileScale) {
+  if (std::unique_ptr<PngSegmentReader> segments = PngSegmentReader::Open(path)) {
+    cairo_surface_t* surface = MakeLazySurface(segments->Width(), segments->Height());
+    if (!surface) return nullptr;
+    return std::make_shared<APIBitmap>(surface, fileScale, std::move(segments));
+  }
+  std::unique_ptr<PngRowReader> reader = PngRowReader::Open(path);
+  if (!reader) return nullptr;
+  cairo_surface_t* surface = MakeLazySurface(reader->Width(), reader->Height());
   if (!surface) return nullptr;
   if (reader->IsInterlaced()) {
     DecodeInterlaced(*reader, surface);
@@ -92,12 +103,19 @@ std::shared_ptr<APIBitmap> LoadPng(const std::string& path, int fileScale) {
 } // namespace
 
 APIBitmap::APIBitmap(cairo_surface_t* surface, int fileScale)
-    : APIBitmap(surface, fileScale, nullptr) {}
+    : APIBitmap(surface, fileScale, std::unique_ptr<PngRowReader>()) {}
 
 APIBitmap::APIBitmap(cairo_surface_t* surface, int fileScale, std::unique_ptr<PngRowReader> reader)
     : mSurface(surface), mWidth(cairo_image_surface_get_width(surface)),
       mHeight(cairo_image_surface_get_height(surface)), mScale(fileScale),
       mReader(std::move(reader)), mDecodedRows(mReader ? 0 : mHeight) {}
+
+APIBitmap::APIBitmap(cairo_surface_t* surface, int fileScale,
+                     std::unique_ptr<PngSegmentReader> segments)
+    : mSurface(surface), mWidth(cairo_image_surface_get_width(surface)),
+      mHeight(cairo_image_surface_get_height(surface)), mScale(fileScale),
+      mSegments(std::move(segments)),
+      mSegmentDone(static_cast<size_t>(mSegments->SegmentCount()), false), mDecodedRows(0) {}
 
 APIBitmap::~APIBitmap() {
   cairo_surface_destroy(mSurface);
@@ -108,12 +126,45 @@ std::shared_ptr<APIBitmap> APIBitmap::Load(const std::string& path, int fileScal
 }
 
 cairo_surface_t* APIBitmap::GetSurface() {
-  EnsureRows(mHeight);
+  EnsureRows(0, mHeight);
   return mSurface;
 }
 
-void APIBitmap::EnsureRows(int endRow) {
+void APIBitmap::EnsureRows(int firstRow, int endRow) {
+  const int first = std::max(firstRow, 0);
   const int end = std::min(endRow, mHeight);
+  if (first >= end) return;
+  if (!mSegments) {
+    EnsureTopRows(end);
+    return;
+  }
+  const int rowsPerSegment = mSegments->RowsPerSegment();
+  for (int s = first / rowsPerSegment; s <= (end - 1) / rowsPerSegment && mSegments; ++s)
+    DecodeSegment(s);
+}
+
+void APIBitmap::DecodeSegment(int segment) {
+  if (mSegmentDone[static_cast<size_t>(segment)]) return;
+  cairo_surface_flush(mSurface);
+  const size_t stride = static_cast<size_t>(cairo_image_surface_get_stride(mSurface));
+  const int firstRow = mSegments->SegmentFirstRow(segment);
+  const int rows = mSegments->SegmentRows(segment);
+  unsigned char* data = cairo_image_surface_get_data(mSurface) + firstRow * stride;
+  // A broken segment is left transparent; the others still decode.
+  if (mSegments->DecodeSegment(segment, data, stride))
+    for (int r = 0; r < rows; ++r)
+      ConvertToPremultipliedWords(data + r * stride, static_cast<size_t>(mWidth));
+  cairo_surface_mark_dirty_rectangle(mSurface, 0, firstRow, mWidth, rows);
+  mSegmentDone[static_cast<size_t>(segment)] = true;
+  mDecodedRows += rows;
+  while (mNextSegment < static_cast<int>(mSegmentDone.size()) &&
+         mSegmentDone[static_cast<size_t>(mNextSegment)])
+    ++mNextSegment;
+  // The image data is held only as long as something is left to decode.
+  if (mDecodedRows >= mHeight) mSegments.reset();
+}
+
+void APIBitmap::EnsureTopRows(int end) {
   if (end <= mDecodedRows || !mReader) return;
   cairo_surface_flush(mSurface);
   unsigned char* data = cairo_image_surface_get_data(mSurface);
@@ -133,9 +184,20 @@ void APIBitmap::EnsureRows(int endRow) {
 
 long APIBitmap::DecodeSlice(long maxPixels) {
   if (IsFullyDecoded()) return 0;
+  if (mSegments) {
+    // Whole segments, the next ones not decoded yet, at least one.
+    long pixels = 0;
+    while (mSegments) {
+      const long segmentPixels = static_cast<long>(mSegments->SegmentRows(mNextSegment)) * mWidth;
+      if (pixels > 0 && pixels + segmentPixels > maxPixels) break;
+      DecodeSegment(mNextSegment);
+      pixels += segmentPixels;
+    }
+    return pixels;
+  }
   const long rows =
       std::min(std::max(1L, maxPixels / mWidth), static_cast<long>(mHeight - mDecodedRows));
-  EnsureRows(mDecodedRows + static_cast<int>(rows));
+  EnsureTopRows(mDecodedRows + static_cast<int>(rows));
   return rows * mWidth;
 }
 

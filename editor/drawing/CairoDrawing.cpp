@@ -75,10 +75,10 @@ cairo_surface_t* CairoDrawing::ScaledFrame(const IBitmap& bitmap, int frame, int
   const int sh = std::min(bitmap.FH() * s, image.PixelHeight() - sy);
   if (sw <= 0 || sh <= 0) return nullptr;
 
-  // Only the rows down to this frame need decoding (all of them for a horizontal strip). A
-  // sub-surface of exactly this frame, padded at its edges, so scaling never reads a row of the
-  // neighbouring frame.
-  image.EnsureRows(sy + sh);
+  // Only this frame's rows need decoding (the rows above too for a file without a restart
+  // index). A sub-surface of exactly this frame, padded at its edges, so scaling never reads a
+  // row of the neighbouring frame.
+  image.EnsureRows(sy, sy + sh);
   cairo_surface_t* sub =
       cairo_surface_create_for_rectangle(image.GetSurfaceAsDecoded(), sx, sy, sw, sh);
   cairo_surface_t* scaled = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, dw, dh);

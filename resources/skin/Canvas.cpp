@@ -23,13 +23,6 @@ ContextPtr MakeContext(cairo_surface_t* surface, double scale) {
   return cr;
 }
 
-void WritePng(cairo_surface_t* surface, const std::string& path) {
-  cairo_surface_flush(surface);
-  const cairo_status_t status = cairo_surface_write_to_png(surface, path.c_str());
-  if (status != CAIRO_STATUS_SUCCESS)
-    throw std::runtime_error("cannot write " + path + ": " + cairo_status_to_string(status));
-}
-
 Rgba Blend(Rgba a, Rgba b, double t) {
   return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t,
           a.a + (b.a - a.a) * t};

@@ -27,9 +27,6 @@ SurfacePtr MakeSurface(int widthPx, int heightPx, cairo_format_t format = CAIRO_
 // A context on the surface whose user space is editor units: device = units x scale.
 ContextPtr MakeContext(cairo_surface_t* surface, double scale);
 
-// Writes the surface as PNG. Throws with the path on failure.
-void WritePng(cairo_surface_t* surface, const std::string& path);
-
 // Straight (not premultiplied) colour, components 0..1.
 struct Rgba {
   double r, g, b, a = 1.0;

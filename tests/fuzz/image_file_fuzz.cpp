@@ -37,7 +37,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   const std::string path = "/proc/self/fd/" + std::to_string(fd);
   if (const auto image = iplug::igraphics::APIBitmap::Load(path, 1)) {
-    image->EnsureRows(image->PixelHeight() / 2);
+    // A frame from the middle first, as a knob showing it would ask (out of order for a file
+    // with a restart index).
+    image->EnsureRows(image->PixelHeight() / 2, image->PixelHeight() / 2 + 1);
     image->DecodeSlice(image->PixelWidth());
     cairo_surface_t* surface = image->GetSurface();
     if (!image->IsFullyDecoded()) __builtin_trap();
