@@ -11,11 +11,9 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <fcntl.h>
 #include <fstream>
 #include <set>
 #include <signal.h>
-#include <spawn.h>
 #include <string>
 #include <sys/wait.h>
 #include <thread>
@@ -26,9 +24,8 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
+#include "Subprocess.h"
 #include "XvfbServer.h"
-
-extern char** environ;
 
 namespace {
 
@@ -66,21 +63,6 @@ void SetDpi(Display* display, int dpi) {
                   PropModeReplace, reinterpret_cast<const unsigned char*>(resources.data()),
                   static_cast<int>(resources.size()));
   XSync(display, False);
-}
-
-pid_t StartEditor(const std::string& velm) {
-  std::vector<std::string> args{velm, "editor"};
-  std::vector<char*> argv;
-  for (std::string& arg : args)
-    argv.push_back(arg.data());
-  argv.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-  pid_t pid = -1;
-  const int spawned = posix_spawn(&pid, velm.c_str(), &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  return spawned == 0 ? pid : -1;
 }
 
 void Stop(pid_t pid) {
@@ -127,7 +109,7 @@ struct Run {
 
 Run MeasureOnce(Display* display, const std::string& velm) {
   Run run;
-  const pid_t pid = StartEditor(velm);
+  const pid_t pid = velmtest::StartProcess(velm, {"editor"}, false);
   if (pid <= 0) return run;
   const Window window = WaitForMap(display);
   const auto mapped = Clock::now();

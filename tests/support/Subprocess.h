@@ -2,6 +2,7 @@
 // Runs a program and collects its exit status and output, for tests of command-line tools.
 
 #include <string>
+#include <sys/types.h>
 #include <vector>
 
 namespace velmtest {
@@ -18,6 +19,13 @@ struct ProcessResult {
  */
 ProcessResult RunProcess(const std::string& program, const std::vector<std::string>& args,
                          const std::string& workingDir = "");
+
+/**
+ * Starts `program` with `args` (not counting argv[0]) without waiting for it, its standard output
+ * (and standard error when `silenceErrors`) going to /dev/null. The child's pid, or -1.
+ */
+pid_t StartProcess(const std::string& program, const std::vector<std::string>& args,
+                   bool silenceErrors);
 
 /** A fresh directory under the system's temporary folder, removed with its contents. */
 class TempDir {

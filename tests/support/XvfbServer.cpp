@@ -5,7 +5,6 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <poll.h>
-#include <spawn.h>
 #include <sstream>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -14,7 +13,6 @@
 
 #include "Subprocess.h"
 
-extern char** environ;
 
 namespace velmtest {
 
@@ -72,24 +70,12 @@ void XvfbServer::Start(const std::string& program, int number, const char* scree
     return;
   }
   fcntl(fds[0], F_SETFD, FD_CLOEXEC); // only the write end goes to Xvfb
-  std::vector<std::string> args{program,      ":" + std::to_string(number),
-                                "-displayfd", std::to_string(fds[1]),
-                                "-screen",    "0",
-                                screen,       "-noreset",
-                                "-nolisten",  "tcp"};
-  std::vector<char*> argv;
-  for (std::string& arg : args)
-    argv.push_back(arg.data());
-  argv.push_back(nullptr);
-
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-  const int spawned = posix_spawn(&mPid, program.c_str(), &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
+  mPid = StartProcess(program,
+                      {":" + std::to_string(number), "-displayfd", std::to_string(fds[1]),
+                       "-screen", "0", screen, "-noreset", "-nolisten", "tcp"},
+                      true);
   close(fds[1]);
-  if (spawned != 0) {
+  if (mPid <= 0) {
     mPid = -1;
     close(fds[0]);
     mError = "cannot start Xvfb";
