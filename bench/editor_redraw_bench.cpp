@@ -10,6 +10,7 @@
 #include <fstream>
 #include <memory>
 
+#include "AAXEditorDelegate.h"
 #include "IGraphics.h"
 #include "ResourceLookup.h"
 #include "VELM.h"
@@ -49,7 +50,9 @@ struct Editor {
     ui->DrawAll();
   }
   ~Editor() { plug->CloseWindow(); }
-  std::unique_ptr<VELM> plug = std::make_unique<VELM>(iplug::InstanceInfo{});
+  std::unique_ptr<VELM> instance = std::make_unique<VELM>(iplug::InstanceInfo{});
+  std::unique_ptr<iplug::AAXEditorDelegate> plug =
+      std::make_unique<iplug::AAXEditorDelegate>(*instance);
   IGraphics* ui = nullptr;
 };
 

@@ -62,7 +62,8 @@ echo "== make install, then uninstall, in a scratch root"
 root=$scratch/install
 make --no-print-directory install BUILD="$build" DESTDIR="$root" PREFIX=/usr/local >/dev/null
 velm=$root/usr/local/bin/velm
-for path in bin/velm lib/velm/VELM.aaxplugin/Contents/x86_64-linux/VELM.so lib/velm/velm-drawing.so \
+for path in bin/velm lib/velm/VELM.aaxplugin/Contents/x86_64-linux/VELM.so \
+  lib/velm/VELM.aaxplugin/Contents/x86_64-linux/VELM-editor.so lib/velm/velm-drawing.so \
   lib/lv2/VELM.lv2/manifest.ttl lib/vst3/VELM.vst3/Contents/x86_64-linux/VELM.so lib/clap/VELM.clap \
   share/man/man1/velm.1 share/bash-completion/completions/velm \
   share/doc/velm/README.md share/doc/velm/LICENSE; do
@@ -73,11 +74,13 @@ done
 [ -s "$scratch/wet.wav" ] || fail "the installed velm rendered nothing"
 "$velm" response --freq 1000 --plot "$scratch/installed.png" >/dev/null
 [ -s "$scratch/installed.png" ] || fail "the installed velm plotted nothing"
+"$velm" editor --snapshot "$scratch/installed-editor.png"
+[ -s "$scratch/installed-editor.png" ] || fail "the installed module's editor drew nothing"
 hosts_find_installed "$root/usr/local"
 make --no-print-directory uninstall BUILD="$build" >/dev/null
 left=$(find "$root" -mindepth 1)
 [ -z "$left" ] || fail "make uninstall left: $left"
-echo "installed, rendered and plotted with the installed velm and uninstalled: nothing left"
+echo "installed, rendered, plotted and drew the editor with the installed velm and uninstalled: nothing left"
 
 echo "== the package"
 debs=("$build"/deb/velm_*_amd64.deb)
@@ -101,6 +104,8 @@ dpkg -x "$deb" "$root"
 tail -n 1 "$scratch/validate.txt"
 "$root/usr/bin/velm" response --freq 1000 --plot "$scratch/packaged.png" >/dev/null
 [ -s "$scratch/packaged.png" ] || fail "the packaged velm plotted nothing"
+"$root/usr/bin/velm" editor --snapshot "$scratch/packaged-editor.png"
+[ -s "$scratch/packaged-editor.png" ] || fail "the packaged module's editor drew nothing"
 for uri in "$MONO" "$STEREO"; do
   LV2_PATH=$root/usr/lib/lv2 lv2info "$uri" >"$scratch/lv2info.txt" ||
     fail "lv2info does not find $uri in the package"

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "AAXHostViewContainer.h"
 #include "AAX_CEffectGUI_IPLUG.h"
 #include "ChunkCodec.h"
 #include "ChunkRecord.h"
@@ -300,21 +301,35 @@ TEST_F(HostBinding, ViewObjectAnswersTheStoredEditorSize) {
 
 TEST_F(HostBinding, ViewContainerSpeaksHostIdentifiersAndPoints) {
   Init();
+  RecordingViewContainer container;
+  iplug::AAXHostViewContainer editorSide(container, *plug);
+  EXPECT_TRUE(editorSide.HandleParameterMouseDown(3, 8));
+  container.takesPresses = false;
+  EXPECT_FALSE(editorSide.HandleParameterMouseDown(0, 0));
+  EXPECT_FALSE(editorSide.HandleParameterMouseDown(7, 0)); // no such parameter: not offered
+  editorSide.SetViewSize(480, 1314);
+  EXPECT_THAT(container.log.Lines(), ElementsAre("press 4 8", "press 1 0", "size 1314 480"));
+}
+
+// Without its editor library nothing opens, and the host hears why; closing is still fine.
+TEST_F(HostBinding, ViewObjectWithoutItsEditorLibraryRefusesToOpen) {
+  Init();
   AAX_CEffectGUI_IPLUG view;
   view.Initialize(plug.get());
-  view.CreateViewContents();
+  ASSERT_EQ(view.CreateViewContents(), AAX_SUCCESS);
   RecordingViewContainer container;
-  ASSERT_EQ(view.CreateViewContainer(nullptr, &container), AAX_SUCCESS);
-  iplug::IHostViewContainer* editorSide = view.GetHostViewContainer();
-  ASSERT_NE(editorSide, nullptr);
-  EXPECT_TRUE(editorSide->HandleParameterMouseDown(3, 8));
-  container.takesPresses = false;
-  EXPECT_FALSE(editorSide->HandleParameterMouseDown(0, 0));
-  EXPECT_FALSE(editorSide->HandleParameterMouseDown(7, 0)); // no such parameter: not offered
-  editorSide->SetViewSize(480, 1314);
-  EXPECT_THAT(container.log.Lines(), ElementsAre("press 4 8", "press 1 0", "size 1314 480"));
+  EXPECT_EQ(view.CreateViewContainer(nullptr, &container), AAX_SUCCESS); // nothing to open
+  AAX_SNativeParentView parent{};
+  parent.fSize = sizeof parent;
+  parent.fType = AAX_eNativeViewType_Headless;
+  // This program is no module with a library beside it.
+  EXPECT_EQ(view.CreateViewContainer(&parent, &container), AAX_ERROR_UNIMPLEMENTED);
+  EXPECT_EQ(parent.fHeadlessView, nullptr);
+  EXPECT_EQ(view.SetControlHighlightInfo("1", 1, AAX_eHighlightColor_Red),
+            AAX_ERROR_INVALID_PARAMETER_ID);
+  EXPECT_EQ(view.TimerWakeup(), AAX_SUCCESS);
   EXPECT_EQ(view.DeleteViewContainer(), AAX_SUCCESS);
-  EXPECT_EQ(view.GetHostViewContainer(), nullptr);
+  EXPECT_TRUE(container.log.Lines().empty());
 }
 
 TEST_F(HostBinding, ViewObjectFindsNoInstanceInAForeignObject) {

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <memory>
 
+#include "AAXEditorDelegate.h"
 #include "EditorRig.h"
 #include "VELM.h"
 #include "VELMLayout.h"
@@ -33,7 +34,8 @@ class EditorLayoutTest : public ::testing::Test {
 protected:
   void SetUp() override { RegisterBuiltArtBundle(fs::path(dir.Path())); }
   TempDir dir;
-  VELM plug{iplug::InstanceInfo{}};
+  VELM instance{iplug::InstanceInfo{}};
+  iplug::AAXEditorDelegate plug{instance};
 };
 
 TEST_F(EditorLayoutTest, MakeGraphicsCreatesTheContextVELMDescribes) {
@@ -121,9 +123,9 @@ TEST_F(EditorLayoutTest, CornerResizerKeepsTwentyWindowPoints) {
 }
 
 TEST_F(EditorLayoutTest, OpensShowingTheParameterValues) {
-  plug.GetParam(kAmount)->Set(2.5);
-  plug.GetParam(kVolume)->Set(-9.0);
-  plug.GetParam(kBypass)->Set(0.0);
+  instance.GetParam(kAmount)->Set(2.5);
+  instance.GetParam(kVolume)->Set(-9.0);
+  instance.GetParam(kBypass)->Set(0.0);
   OpenEditor editor(plug);
   const double expected[kNumParams] = {0.25, 0.5, 1.0, 0.25, 0.0};
   for (int i = 0; i < kNumParams; ++i)
@@ -133,15 +135,18 @@ TEST_F(EditorLayoutTest, OpensShowingTheParameterValues) {
 TEST_F(EditorLayoutTest, ReopensAtTheRememberedScale) {
   {
     OpenEditor editor(plug, 1.f, 1.5f);
-    EXPECT_EQ(plug.GetEditorWidth(), 360);
-    EXPECT_EQ(plug.GetEditorHeight(), 985);
+    EXPECT_EQ(instance.GetEditorWidth(), 360); // the instance answers the host's size question
+    EXPECT_EQ(instance.GetEditorHeight(), 985);
   }
-  OpenEditor again(plug, 1.f, 0.f);
+  // The instance remembers, not the editor's delegate: a new view over it reopens the same.
+  iplug::AAXEditorDelegate fresh{instance};
+  OpenEditor again(fresh, 1.f, 0.f);
   EXPECT_FLOAT_EQ(again.UI().GetDrawScale(), 1.5f);
   EXPECT_NEAR(again.UI().GetCornerResizer()->GetRECT().W(), 20.f / 1.5f, 1e-4);
-  EXPECT_EQ(plug.GetEditorWidth(), 360);
+  EXPECT_EQ(instance.GetEditorWidth(), 360);
   VELM second{iplug::InstanceInfo{}};
-  OpenEditor other(second, 1.f, 0.f);
+  iplug::AAXEditorDelegate secondEditor{second};
+  OpenEditor other(secondEditor, 1.f, 0.f);
   EXPECT_FLOAT_EQ(other.UI().GetDrawScale(), 1.f);
 }
 
@@ -180,8 +185,9 @@ TEST_P(KnobPictureTest, KnobShowsTheFrameOfItsValue) {
   uint32_t firstFrame[5][5] = {};
   OpenEditor editor(plug, static_cast<float>(screenScale));
   for (auto [value, frame] : {std::pair{0.0, 1}, {0.5, 26}, {1.0, 51}, {0.0099, 1}, {0.0101, 2}}) {
-    plug.GetParam(kAmount)->Set(plug.GetParam(kAmount)->FromNormalized(value));
-    plug.OnRestoreState();
+    // A restore on the editor's thread reaches the open editor through the instance at once.
+    instance.GetParam(kAmount)->Set(instance.GetParam(kAmount)->FromNormalized(value));
+    instance.OnRestoreState();
     editor.UI().DrawAll();
     for (int gy = 0; gy < 5; ++gy)
       for (int gx = 0; gx < 5; ++gx) {
@@ -206,7 +212,7 @@ INSTANTIATE_TEST_SUITE_P(ScreenScales, KnobPictureTest, ::testing::Values(1, 2))
 TEST_F(EditorLayoutTest, SwitchShowsItsFrame) {
   const fs::path art(VELM_TEST_ART_DIR);
   for (auto [bypass, frame] : {std::pair{1.0, 2}, {0.0, 1}}) {
-    plug.GetParam(kBypass)->Set(bypass);
+    instance.GetParam(kBypass)->Set(bypass);
     OpenEditor editor(plug);
     const int x = 40 + 20, y = 312 + 30; // centre
     ExpectNear(editor.View().PixelAt(x, y),

@@ -607,10 +607,13 @@ TEST(VelmHostileModule, BareModuleNameLoadsTheFileHere) {
   EXPECT_THAT(r.out, HasSubstr("VELM"));
 }
 
-// A module copied out of its bundle finds no images: an error, not a blank picture.
+// A module copied out of its bundle (with its editor library) finds no images: an error, not a
+// blank picture.
 TEST(VelmHostileModule, ModuleOutsideItsBundleIsAnError) {
   Scene scene;
   fs::copy_file(VELM_MODULE_PATH, scene / "VELM.so");
+  fs::copy_file(fs::path(VELM_MODULE_PATH).parent_path() / "VELM-editor.so",
+                scene / "VELM-editor.so");
   // No shared copy in a Music folder either.
   const char* home = std::getenv("HOME");
   const std::string savedHome = home ? home : "";
@@ -626,6 +629,30 @@ TEST(VelmHostileModule, ModuleOutsideItsBundleIsAnError) {
   EXPECT_EQ(LineCount(r.err), 1) << r.err;
   EXPECT_THAT(r.err, HasSubstr("resources not found (BG.png"));
   EXPECT_FALSE(fs::exists(scene / "x.png"));
+}
+
+// A module whose editor library is missing or damaged renders as ever; only the editor fails,
+// with one line that names the library, and writes no picture.
+TEST(VelmHostileModule, MissingOrDamagedEditorLibraryFailsOnlyTheEditor) {
+  Scene scene;
+  scene.WriteTone("in.wav");
+  fs::copy_file(VELM_MODULE_PATH, scene / "VELM.so");
+  for (const bool damaged : {false, true}) {
+    SCOPED_TRACE(damaged ? "damaged" : "missing");
+    if (damaged) std::ofstream(scene / "VELM-editor.so") << "not a library\n";
+    const ProcessResult editor = velmtest::RunProcess(
+        VELM_TOOL_PATH, {"editor", "--snapshot", scene / "x.png", "--module", scene / "VELM.so"});
+    EXPECT_EQ(editor.exitCode, kExitFailure);
+    EXPECT_EQ(LineCount(editor.err), 1) << editor.err;
+    EXPECT_THAT(editor.err, HasSubstr("the editor library could not be loaded"));
+    EXPECT_THAT(editor.err, HasSubstr("VELM-editor.so"));
+    EXPECT_FALSE(fs::exists(scene / "x.png"));
+    const ProcessResult render =
+        velmtest::RunProcess(VELM_TOOL_PATH, {"render", scene / "in.wav", scene / "out.wav",
+                                              "--module", scene / "VELM.so"});
+    EXPECT_EQ(render.exitCode, 0) << render.err;
+    EXPECT_TRUE(fs::exists(scene / "out.wav"));
+  }
 }
 
 } // namespace

@@ -74,24 +74,20 @@ protected:
 
 TEST_F(VelmStartup, CommandsThatDrawNothingLoadNoDrawingCode) {
   const std::string in = ShortFile();
-  struct Case {
-    std::vector<std::string> args;
-    bool loadsModule; // the module still brings its own editor's libraries
+  // describe and validate make view objects and ask their size: that opens no editor either.
+  const std::vector<std::string> cases[] = {
+      {"--version"},
+      {"render", in, dir / "out.wav"},
+      {"describe"},
+      {"validate"},
   };
-  const Case cases[] = {
-      {{"--version"}, false},
-      {{"render", in, dir / "out.wav"}, true},
-      {{"describe"}, true},
-  };
-  for (const Case& c : cases) {
-    const TracedRun run = RunTraced(VELM_TOOL_PATH, c.args);
-    const std::string what = c.args[0];
+  for (const std::vector<std::string>& args : cases) {
+    const TracedRun run = RunTraced(VELM_TOOL_PATH, args);
+    const std::string what = args[0];
     EXPECT_EQ(run.result.exitCode, 0) << what << ": " << run.result.err.substr(0, 2000);
     ASSERT_FALSE(run.libraries.empty()) << what << ": no loader trace";
-    EXPECT_FALSE(run.Loaded("velm-drawing.so")) << what;
-    if (c.loadsModule) continue;
-    EXPECT_FALSE(run.Loaded("libcairo.so")) << what;
-    EXPECT_FALSE(run.Loaded("libX11.so")) << what;
+    for (const char* library : {"velm-drawing.so", "VELM-editor.so", "libcairo.so", "libX11.so"})
+      EXPECT_FALSE(run.Loaded(library)) << what << " loaded " << library;
   }
 }
 
@@ -99,6 +95,7 @@ TEST_F(VelmStartup, CommandsThatDrawLoadTheDrawingLibrary) {
   const TracedRun run = RunTraced(VELM_TOOL_PATH, {"editor", "--snapshot", dir / "editor.png"});
   EXPECT_EQ(run.result.exitCode, 0) << VelmLines(run.result.err).size();
   EXPECT_TRUE(run.Loaded("velm-drawing.so"));
+  EXPECT_TRUE(run.Loaded("VELM-editor.so"));
   EXPECT_TRUE(std::filesystem::file_size(dir / "editor.png") > 0);
 }
 

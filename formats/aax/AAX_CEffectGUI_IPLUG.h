@@ -1,21 +1,16 @@
 #pragma once
-// The view object of an instance: opens the instance's editor in the parent the host describes
-// (an X11 window, or headless), answers the host's size question from the instance's stored
-// editor size, passes the host's highlights to the controls, and closes the editor again. Main
-// thread; no exception leaves it.
+// The view object of an instance: answers the host's size question from the instance's stored
+// editor size and, when the host first opens an editor, loads the editor library and hands the
+// editor's calls to the view object it makes. A host that never opens an editor never maps the
+// library. Main thread; no exception leaves it.
 
 #include <memory>
 
-#include "AAXHeadlessView.h"
-#include "AAXHostViewContainer.h"
 #include "AAXModuleObjects.h"
 #include "AAX_IEffectGUI.h"
 
 namespace iplug {
 class IPlugAAX;
-namespace igraphics {
-class X11PlatformView;
-}
 } // namespace iplug
 
 class AAX_CEffectGUI_IPLUG final : public AAX_IEffectGUI {
@@ -31,8 +26,9 @@ public:
   /** Finds the instance the host named in Initialize. */
   AAX_Result CreateViewContents() override;
   /**
-   * Records the container and, when `nativeParentView` describes a parent and the instance has
-   * an editor, opens it there. An editor already open is closed first.
+   * When `nativeParentView` describes a parent and the instance has an editor, opens it there
+   * (an editor already open is closed first), loading the editor library the first time. The
+   * container goes to the editor; without a parent and an editor, nothing opens.
    */
   AAX_Result CreateViewContainer(void* nativeParentView,
                                  AAX_IViewContainer* viewContainer) override;
@@ -46,19 +42,10 @@ public:
                                      AAX_EHighlightColor color) override;
   AAX_Result TimerWakeup() override;
 
-  /** The host's container as the editor sees it; nullptr when the host gave none. */
-  iplug::IHostViewContainer* GetHostViewContainer() const { return mContainer.get(); }
-
 private:
-  AAX_Result OpenEditor(AAX_SNativeParentView& parent);
-  void CloseEditor();
-
   AAXLiveObject mLive;
   AAX_IEffectParameters* mEffectParameters = nullptr;
   iplug::IPlugAAX* mPlug = nullptr;
-  std::unique_ptr<iplug::AAXHostViewContainer> mContainer;
-  // The open view's host side: one of the two, owned by the graphics context / by this object.
-  iplug::igraphics::X11PlatformView* mX11View = nullptr;
-  std::unique_ptr<iplug::AAXHeadlessView> mHeadlessView;
-  bool mClosing = false;
+  // The editor library's view object, made at the first editor and kept with this object.
+  std::unique_ptr<AAX_IEffectGUI> mEditor;
 };

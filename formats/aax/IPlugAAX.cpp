@@ -6,7 +6,6 @@
 #include <cstdlib>
 #include <memory>
 
-#include "AAXBundle.h"
 #include "AAX_CBinaryDisplayDelegate.h"
 #include "AAX_CBinaryTaperDelegate.h"
 #include "AAX_CIPlugTaperDelegate.h"
@@ -41,9 +40,7 @@ std::unique_ptr<AAX_IDisplayDelegate<T>> NumberWithUnit(const char* unit) {
 } // namespace
 
 IPlugAAX::IPlugAAX(const InstanceInfo&, const Config& config)
-    : IGEditorDelegate(config), IPlugProcessor(config) {
-  RegisterAAXBundleLayout();
-}
+    : IPlugAPIBase(config), IPlugProcessor(config) {}
 
 IPlugAAX::~IPlugAAX() = default;
 
@@ -145,6 +142,33 @@ void IPlugAAX::EndInformHostOfParamChangeFromUI(int paramIdx) {
 void IPlugAAX::InformHostOfParamChange(int paramIdx, double normalizedValue) {
   if (const char* id = GetParamIdentifier(paramIdx))
     SetParameterNormalizedValue(id, normalizedValue);
+}
+
+void IPlugAAX::AttachEditor(IEditorDelegate& editor) {
+  mEditorThread.store(std::this_thread::get_id());
+  mEditor.store(&editor);
+}
+
+void IPlugAAX::DetachEditor(IEditorDelegate& editor) {
+  IEditorDelegate* expected = &editor;
+  mEditor.compare_exchange_strong(expected, nullptr);
+}
+
+bool IPlugAAX::TakeRestoreRequest() {
+  return mRestorePending.exchange(false, std::memory_order_acq_rel);
+}
+
+void IPlugAAX::SendParameterValueFromDelegate(int paramIdx, double value, bool normalized) {
+  if (IEditorDelegate* editor = mEditor.load())
+    editor->SendParameterValueFromDelegate(paramIdx, value, normalized);
+}
+
+void IPlugAAX::OnRestoreState() {
+  IEditorDelegate* editor = mEditor.load();
+  if (editor && std::this_thread::get_id() == mEditorThread.load())
+    editor->OnRestoreState();
+  else
+    mRestorePending.store(true, std::memory_order_release);
 }
 
 } // namespace iplug

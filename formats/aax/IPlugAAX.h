@@ -1,14 +1,19 @@
 #pragma once
 // The plug-in class bound to the host interface: registers the host-side parameters, takes
 // host parameter changes, renders the host's float buffers through the double-precision
-// processor, saves and restores the state chunk, and reports editor gestures to the host.
+// processor, saves and restores the state chunk, and reports editor gestures to the host. Its
+// editor lives in the editor library and reaches the instance through IAAXEditorInstance.
 
+#include <atomic>
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include <thread>
+
+#include "AAXEditorLink.h"
 #include "AAX_CIPlugParameters.h"
-#include "IGEditorDelegate.h"
+#include "IPlugAPIBase.h"
 #include "IPlugProcessor.h"
 #include "InstanceInfo.h"
 
@@ -21,9 +26,10 @@ struct TransportInfo {
   bool playing = false;
 };
 
-class IPlugAAX : public igraphics::IGEditorDelegate,
+class IPlugAAX : public IPlugAPIBase,
                  public IPlugProcessor,
-                 public AAX_CIPlugParameters {
+                 public AAX_CIPlugParameters,
+                 public IAAXEditorInstance {
 public:
   /** The host name recorded when the host does not identify itself. */
   static constexpr const char* kDefaultHostName = "ProTools";
@@ -50,6 +56,21 @@ public:
   void EndInformHostOfParamChangeFromUI(int paramIdx) override;
   void InformHostOfParamChange(int paramIdx, double normalizedValue) override;
 
+  // --- The editor (editor library) ---
+
+  IPlugAPIBase& Plug() override { return *this; }
+  const char* ParamIdentifier(int paramIdx) const override { return GetParamIdentifier(paramIdx); }
+  void AttachEditor(IEditorDelegate& editor) override;
+  void DetachEditor(IEditorDelegate& editor) override;
+  bool TakeRestoreRequest() override;
+  /** A value from the host queue to the open editor. Editor's thread. */
+  void SendParameterValueFromDelegate(int paramIdx, double value, bool normalized) override;
+  /**
+   * After a state restore: on the editor's thread the open editor refreshes at once; from any
+   * other thread a request is raised (lock-free) that the editor takes on its next tick.
+   */
+  void OnRestoreState() override;
+
   // --- Audio ---
 
   void RenderAudio(AAX_SIPlugRenderInfo* renderInfo) override;
@@ -74,6 +95,9 @@ private:
   std::string mHostName;
   int mHostVersion = 0;
   TransportInfo mTransport;
+  std::atomic<IEditorDelegate*> mEditor{nullptr};
+  std::atomic<std::thread::id> mEditorThread{};
+  std::atomic<bool> mRestorePending{false};
 };
 
 } // namespace iplug

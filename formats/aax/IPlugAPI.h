@@ -12,3 +12,6 @@ namespace iplug {
 using IPlugAPI = IPlugAAX;
 
 } // namespace iplug
+
+/** The instance has no editor of its own: the editor library makes one over it. */
+inline void AttachPlugEditor(iplug::IPlugAAX&) {}

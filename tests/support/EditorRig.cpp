@@ -5,6 +5,7 @@
 #include <fstream>
 #include <stdexcept>
 
+#include "AAXBundle.h"
 #include "IControl.h"
 #include "ParamInit.h"
 #include "ResourceLookup.h"
@@ -44,6 +45,7 @@ fs::path MakeRegisteredBundle(const fs::path& dir, const std::string& bundleID,
   const fs::path bundle = dir / (name + ".aaxplugin");
   fs::create_directories(bundle / "Contents" / "Resources");
   std::ofstream(bundle / "Contents" / "Info.txt") << bundleID << "\n";
+  RegisterAAXBundleLayout();
   RegisterBundlePath(bundle.string());
   return bundle / "Contents" / "Resources";
 }
@@ -53,6 +55,7 @@ void RegisterBuiltArtBundle(const fs::path& dir) {
   fs::create_directories(bundle / "Contents");
   std::ofstream(bundle / "Contents" / "Info.txt") << VELM::GetConfig().bundleID << "\n";
   fs::create_directory_symlink(VELM_TEST_ART_DIR, bundle / "Contents" / "Resources");
+  RegisterAAXBundleLayout();
   RegisterBundlePath(bundle.string());
 }
 
@@ -80,8 +83,7 @@ uint32_t PngPixel(const fs::path& file, int x, int y) {
 RecordingPlug::RecordingPlug() : IGEditorDelegate(VELM::GetConfig()) {
   for (int i = 0; i < kNumParams; ++i)
     InitParamFromSpec(*GetParam(i), kParamTable[i]);
-  const VELM reference{iplug::InstanceInfo{}};
-  mLayoutFunc = reference.mLayoutFunc;
+  AttachPlugEditor(*this); // VELM's layout; the context below is the test's own
   const iplug::Config& config = VELM::GetConfig();
   mMakeGraphicsFunc = [this, config]() {
     IGraphics* ui = MakeGraphics(*this, config.plugWidth, config.plugHeight, 60, 1.f);

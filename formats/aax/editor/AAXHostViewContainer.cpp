@@ -1,11 +1,9 @@
 #include "AAXHostViewContainer.h"
 
-#include "IPlugAAX.h"
-
 namespace iplug {
 
 bool AAXHostViewContainer::HandleParameterMouseDown(int paramIdx, uint32_t modifiers) {
-  const char* id = mPlug.GetParamIdentifier(paramIdx);
+  const char* id = mInstance.ParamIdentifier(paramIdx);
   return id && mContainer.HandleParameterMouseDown(id, modifiers) == AAX_SUCCESS;
 }
 

@@ -2,11 +2,10 @@
 // The host's side of a headless editor view: AAX_IHeadlessView over the editor's HeadlessView.
 // Lives from the opening of the view to its closing. Main thread.
 
+#include "AAXEditorLink.h"
 #include "AAX_IHeadlessView.h"
 
 namespace iplug {
-
-class IPlugAAX;
 
 namespace igraphics {
 class HeadlessView;
@@ -16,8 +15,9 @@ class IGraphics;
 class AAXHeadlessView final : public AAX_IHeadlessView {
 public:
   /** All three outlive this adapter. */
-  AAXHeadlessView(igraphics::IGraphics& ui, igraphics::HeadlessView& view, const IPlugAAX& plug)
-      : mUI(ui), mView(view), mPlug(plug) {}
+  AAXHeadlessView(igraphics::IGraphics& ui, igraphics::HeadlessView& view,
+                  IAAXEditorInstance& instance)
+      : mUI(ui), mView(view), mInstance(instance) {}
   ~AAXHeadlessView() = default;
 
   AAX_Result PointerMove(float x, float y, uint32_t modifiers) override;
@@ -37,7 +37,7 @@ public:
 private:
   igraphics::IGraphics& mUI;
   igraphics::HeadlessView& mView;
-  const IPlugAAX& mPlug;
+  IAAXEditorInstance& mInstance;
 };
 
 } // namespace iplug

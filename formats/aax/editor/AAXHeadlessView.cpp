@@ -8,7 +8,6 @@
 
 #include "AAXGuarded.h"
 #include "AAXParamIndex.h"
-#include "IPlugAAX.h"
 #include "platform/headless/HeadlessView.h"
 
 namespace iplug {
@@ -122,7 +121,7 @@ AAX_Result AAXHeadlessView::AdvanceTime(double ms) {
 AAX_Result AAXHeadlessView::GetParameterControlBounds(const char* identifier,
                                                       AAX_SViewRect* bounds) const {
   if (!bounds) return AAX_ERROR_NULL_OBJECT;
-  const int paramIdx = AAXParamIndex(mPlug, identifier);
+  const int paramIdx = AAXParamIndex(mInstance, identifier);
   const igraphics::IControl* found = nullptr;
   if (paramIdx >= 0)
     mUI.ForControlWithParam(paramIdx, [&found](igraphics::IControl* c) {
