@@ -7,9 +7,8 @@
 #include <atomic>
 #include <cstdint>
 #include <string>
-#include <vector>
-
 #include <thread>
+#include <vector>
 
 #include "AAXEditorLink.h"
 #include "AAX_CIPlugParameters.h"

@@ -82,7 +82,13 @@ bool RenderFile(const RenderSettings& settings, const std::string& inPath,
     return false;
 
   const int blockFrames = settings.blockFrames;
-  const int chunkFrames = std::max(1, kIoChunkFrames / blockFrames) * blockFrames;
+  // Whole blocks per chunk; a short file gets buffers no longer than itself (untouched buffer
+  // pages still cost a short job their faults). Blocks start at the same frames either way.
+  int chunkBlocks = std::max(1, kIoChunkFrames / blockFrames);
+  if (const long long declared = reader.NFrames(); declared != kUnknownFrames)
+    chunkBlocks = static_cast<int>(
+        std::clamp<long long>((declared + blockFrames - 1) / blockFrames, 1, chunkBlocks));
+  const int chunkFrames = chunkBlocks * blockFrames;
   std::vector<float> interleaved(static_cast<size_t>(chunkFrames) * nChannels);
   std::vector<float> in[kMaxChannels], out[kMaxChannels];
   for (int ch = 0; ch < nChannels; ++ch) {
