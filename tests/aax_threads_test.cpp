@@ -63,12 +63,5 @@ TEST(HostThreads, ChangesFromAnotherThreadReachTheOpenEditor) {
     view->AdvanceTime(5.0);
   hostThread.join();
   view->AdvanceTime(50.0);
-  const ViewPicture actual(*view);
-  ASSERT_EQ(actual.Width(), expected.Width());
-  ASSERT_EQ(actual.Height(), expected.Height());
-  int differing = 0;
-  for (int y = 0; y < actual.Height(); ++y)
-    for (int x = 0; x < actual.Width(); ++x)
-      differing += actual.At(x, y) != expected.At(x, y);
-  EXPECT_EQ(differing, 0);
+  EXPECT_EQ(DifferingPixels(ViewPicture(*view), expected), 0);
 }

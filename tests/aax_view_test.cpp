@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <utility>
 
@@ -222,6 +223,37 @@ TEST_F(ViewModule, ClosingTwiceOrDeletingAnOpenViewIsHarmless) {
   EXPECT_EQ(host.ViewSize(), Size(360, 985));
   host.DeleteView();
   EXPECT_EQ(module.Library().canUnloadNow(nullptr), 1);
+}
+
+// Two view objects on one instance open an editor each. Closing the first leaves the second
+// drawing, and the host's values reach it: it shows what an editor opened at them shows.
+TEST_F(ViewModule, TwoViewObjectsOnOneInstanceHaveAnEditorEach) {
+  AAX_IHeadlessView* first = host.OpenHeadless(1.f, 1.f);
+  ASSERT_NE(first, nullptr);
+  std::unique_ptr<AAX_IEffectGUI> other(module.CreateView());
+  ASSERT_NE(other, nullptr);
+  other->Initialize(&host.instance.Params());
+  ASSERT_EQ(other->CreateViewContents(), AAX_SUCCESS);
+  AAX_SNativeParentView parent{};
+  parent.fSize = sizeof parent;
+  parent.fType = AAX_eNativeViewType_Headless;
+  parent.fDrawScale = 1.f;
+  parent.fScreenScale = 1.f;
+  ViewRecordingContainer otherContainer;
+  ASSERT_EQ(other->CreateViewContainer(&parent, &otherContainer), AAX_SUCCESS);
+  AAX_IHeadlessView* second = parent.fHeadlessView;
+  ASSERT_NE(second, nullptr);
+  EXPECT_NE(second, first);
+
+  EXPECT_EQ(host.Close(), AAX_SUCCESS);
+  host.instance.Set("1", 0.9);
+  host.instance.Set("5", 0.0);
+  EXPECT_EQ(second->AdvanceTime(50.0), AAX_SUCCESS);
+  const ViewPicture shown(*second);
+  AAX_IHeadlessView* reopened = host.OpenHeadless(1.f, 1.f);
+  ASSERT_NE(reopened, nullptr);
+  EXPECT_EQ(DifferingPixels(shown, ViewPicture(*reopened)), 0);
+  EXPECT_EQ(other->DeleteViewContainer(), AAX_SUCCESS);
 }
 
 TEST_F(ViewModule, ParentsItCannotUseOpenNothingAndAreTraced) {

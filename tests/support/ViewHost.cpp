@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 constexpr int kChannels = 2;
 constexpr float kSampleRate = 48000.f;
@@ -47,6 +49,16 @@ ViewPicture::ViewPicture(AAX_IHeadlessView& view) {
 uint32_t ViewPicture::At(int x, int y) const {
   if (x < 0 || y < 0 || x >= mWidth || y >= mHeight) return 0;
   return mPixels[static_cast<size_t>(y) * static_cast<size_t>(mWidth) + static_cast<size_t>(x)];
+}
+
+int DifferingPixels(const ViewPicture& a, const ViewPicture& b) {
+  if (a.Width() != b.Width() || a.Height() != b.Height())
+    return std::max(a.Width() * a.Height(), b.Width() * b.Height());
+  int differing = 0;
+  for (int y = 0; y < a.Height(); ++y)
+    for (int x = 0; x < a.Width(); ++x)
+      differing += a.At(x, y) != b.At(x, y);
+  return differing;
 }
 
 std::pair<float, float> ControlCentre(AAX_IHeadlessView& view, const char* identifier) {

@@ -77,5 +77,8 @@ private:
   std::vector<uint32_t> mPixels;
 };
 
+/** How many pixels differ between two pictures; every pixel when their sizes differ. */
+int DifferingPixels(const ViewPicture& a, const ViewPicture& b);
+
 /** The centre of the parameter's control, window points. */
 std::pair<float, float> ControlCentre(AAX_IHeadlessView& view, const char* identifier);
