@@ -7,17 +7,11 @@
 namespace {
 
 constexpr char kModuleSuffix[] = ".so";
-constexpr char kLibrarySuffix[] = "-editor.so";
+constexpr char kLibrarySuffix[] = AAX_EDITOR_LIBRARY_SUFFIX ".so";
 
-struct Loaded {
-  std::mutex mutex;
-  AAXEditorCreateViewProc create = nullptr;
-};
-
-Loaded& State() {
-  static Loaded loaded; // lives until the process ends, like the library
-  return loaded;
-}
+// Like the library, kept until the process ends.
+std::mutex gLoadMutex;
+AAXEditorCreateViewProc gCreate = nullptr;
 
 /** The editor library's path, from the file this code was loaded from; empty if unknown. */
 std::string LibraryPath() {
@@ -38,9 +32,8 @@ std::string LibraryPath() {
 } // namespace
 
 AAXEditorCreateViewProc AAXLoadEditorLibrary(std::string& error) {
-  Loaded& loaded = State();
-  std::lock_guard<std::mutex> lock(loaded.mutex);
-  if (loaded.create) return loaded.create;
+  std::lock_guard<std::mutex> lock(gLoadMutex);
+  if (gCreate) return gCreate;
   const std::string path = LibraryPath();
   if (path.empty()) {
     error = "the editor library: the module's own file is unknown";
@@ -59,6 +52,6 @@ AAXEditorCreateViewProc AAXLoadEditorLibrary(std::string& error) {
     dlclose(handle);
     return nullptr;
   }
-  loaded.create = reinterpret_cast<AAXEditorCreateViewProc>(symbol);
-  return loaded.create;
+  gCreate = reinterpret_cast<AAXEditorCreateViewProc>(symbol);
+  return gCreate;
 }

@@ -34,6 +34,23 @@ protected:
   ~IAAXEditorInstance() = default;
 };
 
+/**
+ * An instance's editor as the module's view object uses it: the view object's calls that need
+ * an editor. The rest (the instance, its size, parameter updates) the view object answers itself.
+ * Main thread; no exception leaves it.
+ */
+class IAAXEditorView {
+public:
+  /** Closes an editor still open. */
+  virtual ~IAAXEditorView() = default;
+  virtual AAX_Result CreateViewContainer(void* nativeParentView,
+                                         AAX_IViewContainer* viewContainer) = 0;
+  virtual AAX_Result DeleteViewContainer() = 0;
+  virtual AAX_Result SetControlHighlightInfo(const char* identifier, AAX_CBoolean highlighted,
+                                             AAX_EHighlightColor color) = 0;
+  virtual AAX_Result TimerWakeup() = 0;
+};
+
 } // namespace iplug
 
 /** What the module lends the editor library. */
@@ -49,10 +66,11 @@ inline constexpr int32_t kAAXEditorLinkVersion = 1;
 inline constexpr char kAAXEditorCreateViewName[] = "AAXEditorCreateView";
 
 /**
- * A view object for `instance` (not owned; it outlives the view), or nullptr when the library
+ * An editor view for `instance` (not owned; it outlives the view), or nullptr when the library
  * was built for another module (`linkVersion`, `moduleVersion`) or cannot make one. The caller
  * deletes it.
  */
-using AAXEditorCreateViewProc = AAX_IEffectGUI* (*)(int32_t linkVersion, const char* moduleVersion,
-                                                    iplug::IAAXEditorInstance* instance,
-                                                    const AAXEditorModuleServices* services);
+using AAXEditorCreateViewProc = iplug::IAAXEditorView* (*)(int32_t linkVersion,
+                                                           const char* moduleVersion,
+                                                           iplug::IAAXEditorInstance* instance,
+                                                           const AAXEditorModuleServices* services);

@@ -1,11 +1,12 @@
 #pragma once
 // The view object of an instance: answers the host's size question from the instance's stored
 // editor size and, when the host first opens an editor, loads the editor library and hands the
-// editor's calls to the view object it makes. A host that never opens an editor never maps the
+// editor's calls to the editor view it makes. A host that never opens an editor never maps the
 // library. Main thread; no exception leaves it.
 
 #include <memory>
 
+#include "AAXEditorLink.h"
 #include "AAXModuleObjects.h"
 #include "AAX_IEffectGUI.h"
 
@@ -46,6 +47,6 @@ private:
   AAXLiveObject mLive;
   AAX_IEffectParameters* mEffectParameters = nullptr;
   iplug::IPlugAAX* mPlug = nullptr;
-  // The editor library's view object, made at the first editor and kept with this object.
-  std::unique_ptr<AAX_IEffectGUI> mEditor;
+  // The editor library's editor view, made at the first editor and kept with this object.
+  std::unique_ptr<iplug::IAAXEditorView> mEditor;
 };

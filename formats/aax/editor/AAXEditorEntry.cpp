@@ -1,4 +1,4 @@
-// The editor library's one exported function: a view object for an instance of the module that
+// The editor library's one exported function: an editor for an instance of the module that
 // loaded it. Compiled into the library itself so that this is its only visible symbol.
 
 #include <cstring>
@@ -8,7 +8,7 @@
 #include "AAXEditorLink.h"
 #include "AAXEditorView.h"
 
-extern "C" __attribute__((visibility("default"))) AAX_IEffectGUI*
+extern "C" __attribute__((visibility("default"))) iplug::IAAXEditorView*
 AAXEditorCreateView(int32_t linkVersion, const char* moduleVersion,
                     iplug::IAAXEditorInstance* instance, const AAXEditorModuleServices* services) {
   // Objects cross the boundary by layout: a library from another build must make none.

@@ -159,14 +159,6 @@ AAX_Result AAXEditorView::DeleteViewContainer() {
   });
 }
 
-AAX_Result AAXEditorView::GetViewSize(AAX_Point* size) const {
-  if (!size) return AAX_ERROR_NULL_OBJECT;
-  const IPlugAPIBase& plug = mDelegate.Instance().Plug();
-  size->vert = static_cast<float>(plug.GetEditorHeight());
-  size->horz = static_cast<float>(plug.GetEditorWidth());
-  return AAX_SUCCESS;
-}
-
 AAX_Result AAXEditorView::SetControlHighlightInfo(const char* identifier, AAX_CBoolean highlighted,
                                                   AAX_EHighlightColor color) {
   IGraphics* ui = mDelegate.GetUI();

@@ -1,8 +1,8 @@
 #pragma once
-// The view object of an instance's editor, made by the editor library for the module's view
-// object: opens the editor in the parent the host describes (an X11 window, or headless),
-// passes the host's highlights to the controls, pumps the window on the host's timer, and closes
-// the editor again. Main thread; no exception leaves it.
+// An instance's editor, made by the editor library for the module's view object: opens it in the
+// parent the host describes (an X11 window, or headless), passes the host's highlights to the
+// controls, pumps the window on the host's timer, and closes the editor again. Main thread; no
+// exception leaves it.
 
 #include <memory>
 
@@ -17,16 +17,13 @@ namespace igraphics {
 class X11PlatformView;
 }
 
-class AAXEditorView final : public AAX_IEffectGUI {
+class AAXEditorView final : public IAAXEditorView {
 public:
   /** `instance` outlives this view; `services` is copied. */
   AAXEditorView(IAAXEditorInstance& instance, const AAXEditorModuleServices& services);
   /** Closes an editor still open. */
   ~AAXEditorView() override;
 
-  /** The module's view object found the instance already; nothing to do. */
-  AAX_Result Initialize(AAX_IEffectParameters*) override { return AAX_SUCCESS; }
-  AAX_Result CreateViewContents() override { return AAX_SUCCESS; }
   /**
    * Records the container and, when `nativeParentView` describes a parent, opens the editor
    * there. An editor already open is closed first.
@@ -35,9 +32,6 @@ public:
                                  AAX_IViewContainer* viewContainer) override;
   /** The instance remembers the editor's size and draw scale; the editor is destroyed. */
   AAX_Result DeleteViewContainer() override;
-  /** The instance's stored editor size: vertical = height, horizontal = width. */
-  AAX_Result GetViewSize(AAX_Point* size) const override;
-  AAX_Result ParameterUpdated(const char*) override { return AAX_SUCCESS; }
   /** Without an open editor: AAX_ERROR_INVALID_PARAMETER_ID. */
   AAX_Result SetControlHighlightInfo(const char* identifier, AAX_CBoolean highlighted,
                                      AAX_EHighlightColor color) override;
